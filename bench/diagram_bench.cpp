@@ -1,11 +1,13 @@
 // How long one standard diagram takes: computed, formatted and written to
-// its file in $TMPDIR with the plot script, as a run does it; and, to see
-// where the time goes, the sweep alone and the formatting of its rows alone.
+// its file in $TMPDIR and put in place, with the script already there, as a
+// run does it; and, to see where the time goes, the sweep alone and the
+// formatting of its rows alone, by the tool's code and by the library's.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,14 +29,21 @@ void WholeTable(benchmark::State& state)
         state.SkipWithError("no scratch folder");
         return;
     }
+    // After the first run the script is in place, and stays.
+    OutputFile first;
+    std::string ignored;
+    if (write_plot_script(first) == ScriptResult::written) {
+        commit_files({&first}, ignored);
+    }
     for (auto _ : state) {
+        remove_abandoned_files({data_file_name, script_file_name});
         DataFileWriter writer;
         writer.open(standard);
         sweep_diagram(standard, [&writer](const DiagramRow& row) { writer.write_row(row); });
         OutputFile script;
         std::string error;
-        if (!writer.close() || !write_plot_script(script) ||
-            !commit_files({&writer.file(), &script}, error)) {
+        if (!writer.close() || write_plot_script(script) != ScriptResult::in_place ||
+            !commit_files({&writer.file()}, error)) {
             state.SkipWithError("the files could not be written");
             break;
         }
@@ -69,6 +78,26 @@ void FormatOnly(benchmark::State& state)
     }
 }
 BENCHMARK(FormatOnly)->Unit(benchmark::kMicrosecond);
+
+// The same figures through the standard library, which gives the same bytes:
+// the measure of what write_fixed is for.
+void FormatWithToChars(benchmark::State& state)
+{
+    std::vector<DiagramRow> rows;
+    sweep_diagram(standard, [&rows](const DiagramRow& row) { rows.push_back(row); });
+    std::vector<char> text(rows.size() * 3 * max_fixed_length(6));
+    for (auto _ : state) {
+        char* out = text.data();
+        char* const end = text.data() + text.size();
+        for (const DiagramRow& row : rows) {
+            out = std::to_chars(out, end, row.T, std::chars_format::fixed, 2).ptr;
+            out = std::to_chars(out, end, row.xl, std::chars_format::fixed, 6).ptr;
+            out = std::to_chars(out, end, row.xg, std::chars_format::fixed, 6).ptr;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(FormatWithToChars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

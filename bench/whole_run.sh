@@ -14,7 +14,8 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-install_missing hyperfine gcc libc6-dev cmake make g++
+want hyperfine gcc libc6-dev cmake make g++
+install_wanted
 
 tool=${1:-$top/build/release/install/bin/disol_ideal}
 if [ "$#" -eq 0 ]; then

@@ -1,9 +1,8 @@
 #include "console.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform.h"
@@ -16,23 +15,56 @@ bool utf8_console = false;
 // Longer "numbers" are refused rather than buffered without bound.
 constexpr std::size_t max_number_length = 1000;
 
+// The Windows-1252 byte of a letter beyond Latin-1, '?' where it has none.
+char windows_1252(char32_t letter)
+{
+    static constexpr struct {
+        char32_t letter;
+        unsigned char byte;
+    } extra[] = {{0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
+                 {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+                 {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
+                 {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
+                 {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+                 {0x017E, 0x9E}, {0x0178, 0x9F}};
+    for (const auto& e : extra) {
+        if (e.letter == letter) {
+            return static_cast<char>(e.byte);
+        }
+    }
+    return '?';
+}
+
 std::string encoded(std::string_view text)
 {
     if (utf8_console) {
         return std::string(text);
     }
-    // Two-byte UTF-8 sequences below U+0100 become their single Latin-1
-    // byte, which Windows-1252 shares.
+    // Each UTF-8 letter becomes its single Windows-1252 byte (Latin-1's
+    // below U+0100). Bytes that are no UTF-8, as a system message in a
+    // Latin-1 locale holds, pass as they are.
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if ((lead == 0xC2 || lead == 0xC3) && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[++i]);
-            out += static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F));
-        } else {
-            out += text[i];
+        const std::size_t length = lead >= 0xF5   ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC2 ? 2
+                                                  : 1;
+        char32_t letter = lead & (0x7F >> length);
+        bool valid = length > 1 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            letter = (letter << 6) | (next & 0x3F);
         }
+        if (!valid) {
+            out += text[i++];
+            continue;
+        }
+        out += letter < 0x100 ? static_cast<char>(letter) : windows_1252(letter);
+        i += length;
     }
     return out;
 }
@@ -64,33 +96,6 @@ int take_digits(int c, std::string& text)
         c = std::getc(stdin);
     }
     return c;
-}
-
-// from_chars reports a value beyond the range of double without giving it;
-// "%lf" gives infinity for a huge one and zero for a tiny one.
-double out_of_range_value(std::string_view text)
-{
-    const std::size_t mark = std::min(text.find_first_of("eE"), text.size());
-    long exponent = 0;
-    for (std::size_t i = mark + 1; i < text.size(); ++i) {
-        if (is_digit(text[i])) {
-            exponent = std::min(exponent * 10 + (text[i] - '0'), 100000L);
-        }
-    }
-    if (mark + 1 < text.size() && text[mark + 1] == '-') {
-        exponent = -exponent;
-    }
-    // Decimal place of the leading significant digit, roughly: only its sign
-    // matters, as overflow and underflow lie 600 orders of magnitude apart.
-    const std::string_view mantissa = text.substr(0, mark);
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t first = mantissa.find_first_of("123456789");
-    const long place = first == std::string_view::npos ? 0
-                       : first < point                 ? static_cast<long>(point - first)
-                                                       : -static_cast<long>(first - point);
-    const double magnitude =
-        first != std::string_view::npos && place + exponent > 0 ? HUGE_VAL : 0.0;
-    return text[0] == '-' ? -magnitude : magnitude;
 }
 
 // Takes from standard input what "%lf" takes as a number and leaves the
@@ -164,7 +169,9 @@ bool console_read_number(double& value)
     const char* first = text.data() + (text[0] == '+');
     const auto result = std::from_chars(first, text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        value = out_of_range_value(text);
+        // from_chars gives no value then; strtod gives what "%lf" gives, an
+        // infinity or a zero. This program never changes LC_NUMERIC from "C".
+        value = std::strtod(text.c_str(), nullptr);
     }
     return true;
 }

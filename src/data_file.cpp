@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char* file_name = "Disol_ideal.dat";
-
 std::string fixed(double value, int decimals)
 {
     char text[max_fixed_length(6)];
@@ -18,7 +16,7 @@ std::string fixed(double value, int decimals)
 
 bool DataFileWriter::open(const DiagramInput& input)
 {
-    if (!archivo.open(file_name)) {
+    if (!archivo.open(data_file_name)) {
         return false;
     }
     // The figure after "L1 = " is the one typed at the second prompt: the

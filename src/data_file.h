@@ -5,6 +5,8 @@
 #include "diagram.h"
 #include "output_file.h"
 
+constexpr const char* data_file_name = "Disol_ideal.dat";
+
 // Writes the table "Disol_ideal.dat": five header lines, then one line per
 // row. Every line after the first starts with its line break and the file
 // ends without one. `close` completes it under a temporary name; it

@@ -3,11 +3,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console.h"
 #include "data_file.h"
 #include "diagram.h"
 #include "output_file.h"
+#include "platform.h"
 #include "plot.h"
 #include "sweep.h"
 
@@ -62,6 +64,8 @@ int run_tool()
         return fail(not_two_numbers);
     }
 
+    remove_abandoned_files({data_file_name, script_file_name});
+
     DataFileWriter writer;
     if (!writer.open(input)) {
         return fail(writer.error());
@@ -72,13 +76,18 @@ int run_tool()
     }
 
     OutputFile script;
-    if (!write_plot_script(script)) {
-        return fail(script.error());
+    std::vector<OutputFile*> files;
+    switch (write_plot_script(script)) {
+    case ScriptResult::failed: return fail(script.error());
+    case ScriptResult::written: files.push_back(&script); break;
+    case ScriptResult::in_place: break;
     }
-    // Only now, both complete, do they replace the earlier pair: a failed
-    // run changes no file and starts no plotter.
+    // Only now, both complete, do they replace the earlier ones. The table
+    // goes last: if it cannot, the earlier table stays, beside at most the
+    // script, which is the same in every run.
+    files.push_back(&writer.file());
     std::string error;
-    if (!commit_files({&writer.file(), &script}, error)) {
+    if (!commit_files(files, error)) {
         return fail(error);
     }
     return launch_plotter();
@@ -87,5 +96,6 @@ int run_tool()
 int main()
 {
     console_begin();
+    report_file_size_limit_as_error();
     return run_tool();
 }

@@ -1,45 +1,47 @@
 #include "output_file.h"
 
-#include <cerrno>
-#include <vector>
-
-#include "platform.h"
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 
 namespace {
 
-// Enough tries to get past files left under these names by runs that were
-// killed; such files are left alone.
-constexpr int spare_name_tries = 100;
+// Rows arrive a few dozen bytes at a time; the file gets them in blocks.
+constexpr std::size_t block_size = 1 << 16;
 
-std::string spare_name_for(const std::string& name, int attempt, const char* suffix)
+constexpr std::string_view temp_suffix = ".tmp";
+
+std::string temp_name_for(const std::string& name, unsigned long process)
 {
-    std::string spare = name + "." + std::to_string(process_number());
-    if (attempt > 0) {
-        spare += "-" + std::to_string(attempt);
-    }
-    return spare + suffix;
+    return name + "." + std::to_string(process) + std::string(temp_suffix);
 }
 
-// A second name for the file at `name`, so that it can be put back after
-// `name` has been replaced. Sets `kept` to "" when there is no file to keep.
-bool keep_earlier(const std::string& name, std::string& kept, std::string& reason)
+bool all_digits(std::string_view text)
 {
-    kept.clear();
-    for (int attempt = 0; attempt < spare_name_tries; ++attempt) {
-        const std::string spare = spare_name_for(name, attempt, ".old");
-        if (keep_file_as(name.c_str(), spare.c_str())) {
-            kept = spare;
-            return true;
-        }
-        if (errno == ENOENT) {
-            return true;  // nothing to keep; a folder makes the rename fail anyway
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process number in `file`, when it is a temporary name for `name`:
+// "<name>.<number>.tmp", or "<name>.<number>-<try>.tmp" as 1.0.0 wrote.
+bool temp_owner(std::string_view file, std::string_view name, unsigned long& process)
+{
+    if (file.size() <= name.size() + 1 + temp_suffix.size() ||
+        file.substr(0, name.size()) != name || file[name.size()] != '.' ||
+        file.substr(file.size() - temp_suffix.size()) != temp_suffix) {
+        return false;
     }
-    reason = system_reason(errno);
-    return false;
+    const std::string_view middle =
+        file.substr(name.size() + 1, file.size() - name.size() - 1 - temp_suffix.size());
+    // Larger than any process number anywhere: not one of ours.
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), number);
+    const std::string_view rest = middle.substr(static_cast<std::size_t>(end - middle.data()));
+    if (error != std::errc() ||
+        (!rest.empty() && (rest[0] != '-' || !all_digits(rest.substr(1))))) {
+        return false;
+    }
+    process = number;
+    return true;
 }
 
 }  // namespace
@@ -51,147 +53,110 @@ OutputFile::~OutputFile()
 
 bool OutputFile::open(const char* name)
 {
-    name_ = name;
-    error_.clear();
-    closed_ = false;
-    for (int attempt = 0; attempt < spare_name_tries; ++attempt) {
-        temp_name_ = spare_name_for(name_, attempt, ".tmp");
-        file_ = create_new_text_file(temp_name_.c_str(), name);
-        if (file_ != nullptr) {
-            // Rows arrive a few dozen bytes at a time; write them in large
-            // blocks (the C library sizes its own buffer by the disk's). Left
-            // uninitialised: only the pages a table fills are ever touched.
-            constexpr std::size_t buffer_size = 1 << 16;
-            buffer_.reset(new char[buffer_size]);
-            std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
-            return true;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+    if (state_ != State::unused) {
+        return false;
     }
-    temp_name_.clear();
-    return fail(system_reason(errno));
+    name_ = name;
+    if (const int refused = check_replaceable(name)) {
+        return fail(refused);
+    }
+    temp_name_ = temp_name_for(name_, process_number());
+    if (const int failed = create_new_file(temp_name_.c_str(), name, file_)) {
+        temp_name_.clear();
+        return fail(failed);
+    }
+    pending_.reserve(block_size);
+    state_ = State::open;
+    return true;
 }
 
 void OutputFile::write(std::string_view text)
 {
-    if (file_ == nullptr || !error_.empty()) {
+    if (state_ != State::open) {
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        fail(system_reason(errno));
+    pending_ += text;
+    if (pending_.size() >= block_size) {
+        flush();
     }
+}
+
+bool OutputFile::flush()
+{
+    const int failed = write_text(file_, pending_);
+    pending_.clear();
+    return failed == 0 || fail(failed);
 }
 
 bool OutputFile::close()
 {
-    if (file_ == nullptr || !error_.empty()) {
-        discard();
+    if (state_ != State::open || !flush()) {
         return false;
     }
-    const bool flushed = std::fflush(file_) == 0;
-    const int flush_errno = errno;
-    const bool closed = std::fclose(file_) == 0;
-    const int close_errno = errno;
-    file_ = nullptr;
-    if (!flushed || !closed) {
-        discard();
-        return fail(system_reason(flushed ? close_errno : flush_errno));
+    const int failed = close_file(file_);
+    file_ = no_file;
+    if (failed != 0) {
+        return fail(failed);
     }
-    closed_ = true;
+    state_ = State::closed;
     return true;
 }
 
-// Renames the temporary file onto the name. With `kept`, first keeps the
-// earlier file under a spare name there, for `put_back`.
-bool OutputFile::replace(std::string* kept)
+bool OutputFile::commit()
 {
-    if (!closed_) {
+    if (state_ != State::closed) {
         return false;
     }
-    std::string reason;
-    if (kept != nullptr && !keep_earlier(name_, *kept, reason)) {
-        discard();
-        return fail(reason);
-    }
-    if (!replace_file(temp_name_.c_str(), name_.c_str(), reason)) {
-        if (kept != nullptr && !kept->empty()) {
-            put_back(*kept);
-        }
-        discard();
-        return fail(reason);
+    if (const int failed = replace_file(temp_name_.c_str(), name_.c_str())) {
+        return fail(failed);
     }
     temp_name_.clear();
-    closed_ = false;
+    state_ = State::in_place;
     return true;
 }
 
-// Undoes `replace`: the earlier file, or none if there was none, stands
-// under the name again.
-void OutputFile::put_back(const std::string& kept)
+bool OutputFile::fail(int code)
 {
-    if (kept.empty()) {
-        std::remove(name_.c_str());
-        return;
-    }
-    // Renaming a hard link onto its own file changes nothing and leaves
-    // the link: it goes then.
-    std::string ignored;
-    replace_file(kept.c_str(), name_.c_str(), ignored);
-    std::remove(kept.c_str());
-}
-
-bool OutputFile::fail(const std::string& reason)
-{
-    if (error_.empty()) {
-        error_ = "No se pudo guardar el archivo " + name_ + ": " + reason;
-    }
+    error_ = "No se pudo guardar el archivo " + name_ + ": " + system_reason(code);
+    discard();
+    state_ = State::failed;
     return false;
 }
 
 void OutputFile::discard()
 {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (file_ != no_file) {
+        close_file(file_);
+        file_ = no_file;
     }
     if (!temp_name_.empty()) {
         std::remove(temp_name_.c_str());
         temp_name_.clear();
     }
-    closed_ = false;
 }
 
-bool commit_files(std::initializer_list<OutputFile*> files, std::string& error)
+bool commit_files(const std::vector<OutputFile*>& files, std::string& error)
 {
-    // The earlier file of each one already in place, to put back. The last
-    // one needs none: if it cannot be put in place, its earlier file stays.
-    std::vector<OutputFile*> committed;
-    std::vector<std::string> kept;
-    const OutputFile* last = nullptr;
     for (OutputFile* file : files) {
-        last = file->name_.empty() ? last : file;
-    }
-    for (OutputFile* file : files) {
-        if (file->name_.empty()) {
-            continue;
-        }
-        std::string earlier;
-        if (!file->replace(file == last ? nullptr : &earlier)) {
+        if (!file->commit()) {
             error = file->error();
-            for (std::size_t i = kept.size(); i-- > 0;) {
-                committed[i]->put_back(kept[i]);
-            }
             return false;
-        }
-        committed.push_back(file);
-        kept.push_back(earlier);
-    }
-    for (const std::string& earlier : kept) {
-        if (!earlier.empty()) {
-            std::remove(earlier.c_str());
         }
     }
     return true;
+}
+
+void remove_abandoned_files(const std::vector<const char*>& names)
+{
+    const unsigned long self = process_number();
+    for (const char* name : names) {
+        for (const std::string& file : names_in_current_folder(std::string(name) + ".")) {
+            // One of our own number is from an earlier process: we have
+            // written nothing yet.
+            unsigned long process = 0;
+            if (temp_owner(file, name, process) && (process == self || !process_exists(process))) {
+                std::remove(file.c_str());
+            }
+        }
+    }
 }

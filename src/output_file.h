@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdio>
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// A text file written under a temporary name beside its own and closed
-// there; `commit_files` then puts it in place in one rename, so no failure
-// ever leaves an emptied or half-written file where a complete one stood.
-// Destroyed uncommitted, it removes its temporary file.
+#include "platform.h"
+
+// A text file written under a temporary name beside its own, then put in
+// place by one rename (`commit_files`): no failure or kill ever leaves an
+// emptied or half-written file where a complete one stood. One object, one
+// file; destroyed before it is in place, it removes its temporary file.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -17,8 +17,10 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Fails, touching nothing, when the user may not write the file it
-    // would replace. The replacement keeps that file's permissions.
+    // Fails, touching nothing, when something other than a file stands at
+    // `name` or the user may not replace what does. The replacement keeps
+    // that file's permissions. An object opens once: a second call fails
+    // and leaves the first file as it was.
     bool open(const char* name);
     // Failures are remembered and reported by `close`.
     void write(std::string_view text);
@@ -29,23 +31,29 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    friend bool commit_files(std::initializer_list<OutputFile*> files, std::string& error);
+    friend bool commit_files(const std::vector<OutputFile*>& files, std::string& error);
 
-    bool replace(std::string* kept);
-    void put_back(const std::string& kept);
-    bool fail(const std::string& reason);
+    enum class State { unused, open, closed, in_place, failed };
+
+    bool flush();
+    bool commit();
+    bool fail(int code);
     void discard();
 
+    State state_ = State::unused;
     std::string name_;
     std::string temp_name_;
-    std::unique_ptr<char[]> buffer_;  // outlives file_, which writes through it
-    std::FILE* file_ = nullptr;
-    bool closed_ = false;
+    NativeFile file_ = no_file;
+    std::string pending_;  // written out in large blocks
     std::string error_;
 };
 
-// Puts closed files in place, in the order given; files never opened are
-// left out. Either all of them replace the files of their names or, when
-// one cannot, none does and the earlier files stay exactly as they were;
-// `error` then says why.
-bool commit_files(std::initializer_list<OutputFile*> files, std::string& error);
+// Puts closed files in place, one rename each, in the order given, and
+// stops at the first that cannot be: those before it are in place, it and
+// those after it are not, and `error` says why.
+bool commit_files(const std::vector<OutputFile*>& files, std::string& error);
+
+// Removes the temporary files of these names that earlier runs in the
+// current folder left when they were killed: those of processes that no
+// longer exist. A running process's are left alone.
+void remove_abandoned_files(const std::vector<const char*>& names);

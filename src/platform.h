@@ -2,10 +2,15 @@
 
 // Everything that differs between the POSIX and the Windows build lives
 // behind these few functions (platform_posix.cpp, platform_windows.cpp).
+// Those that can fail return a system error code: 0 for success, else the
+// platform's own number (errno on POSIX, GetLastError() on Windows), which
+// only `system_reason` turns into words.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Says whether console text should be written as UTF-8, from the character
 // set that the user's locale names; when not, it is written as single
@@ -17,33 +22,57 @@ bool console_wants_utf8();
 // that page is; false, writing nothing, when `stream` is anything else.
 bool write_to_console_window(std::FILE* stream, std::string_view utf8);
 
-// The system's words for the error number `error`, in the user's language.
+// The system's words for the error code `error`, in the user's language:
+// UTF-8 on Windows, the locale's character set on POSIX. On POSIX this sets the locale categories
+// LC_CTYPE and LC_MESSAGES from the environment for the rest of the run (LC_NUMERIC stays "C"), so
+// call it only to report a failure.
 std::string system_reason(int error);
 
-// Creates `path` for writing in text mode, failing if it already exists,
-// with the permissions of `replaced`, the file it is to replace, if any.
-// Fails, creating nothing, when the user may not write that file (EACCES)
-// or, in a folder such as /tmp, not replace it (EPERM). Returns nullptr
-// with errno set on failure.
-std::FILE* create_new_text_file(const char* path, const char* replaced);
+// Makes a write past a file-size limit fail with an error code, as on a
+// full disk, instead of ending this program.
+void report_file_size_limit_as_error();
+
+// A file open for writing: a descriptor on POSIX, a HANDLE on Windows.
+using NativeFile = std::intptr_t;
+constexpr NativeFile no_file = -1;
+
+// Whether a new file may be put in place at `path`: 0 when nothing stands
+// there, or a file or a link that the user may replace; else the reason
+// not to, among them something else (a folder) standing there.
+int check_replaceable(const char* path);
+
+// Creates the new file `path` for writing, failing if anything stands
+// there, with the permissions of the file at `replaced`, if any.
+int create_new_file(const char* path, const char* replaced, NativeFile& file);
+
+// Writes all of `text` at the end of `file`, each line break as this
+// platform's text files end their lines (CR LF on Windows).
+int write_text(NativeFile file, std::string_view text);
+
+// Closes `file`; the code says whether all that was written reached it.
+int close_file(NativeFile file);
 
 // Renames `from` onto `to` in one step, replacing a file already there.
-// On failure returns false and puts the system's reason in `reason`.
-bool replace_file(const char* from, const char* to, std::string& reason);
-
-// Makes `spare` a second name of the file at `path`, in one step where the
-// file system has hard links, else by moving the file there. Returns false
-// with errno set on failure: ENOENT when no file but a folder, or nothing,
-// stands at `path`; EEXIST when something stands at `spare`.
-bool keep_file_as(const char* path, const char* spare);
+int replace_file(const char* from, const char* to);
 
 // True when `path` is a regular file, not a link, that holds exactly
-// `text` as a text file of this platform holds it (CR LF line ends on
-// Windows).
+// `text` as a text file of this platform holds it.
 bool text_file_holds(const char* path, std::string_view text);
+
+// The names in the current folder that begin with `prefix`; none when the
+// folder cannot be read.
+std::vector<std::string> names_in_current_folder(std::string_view prefix);
 
 // A number that no other running process shares, for temporary names.
 unsigned long process_number();
+
+// False when no running process has the number `number`.
+bool process_exists(unsigned long number);
+
+// Runs `command` through the system's command interpreter as std::system
+// does, the command started with the signal handling this program started
+// with, and returns what std::system returned.
+int run_command(const char* command);
 
 // Turns what std::system returned into the status this process ends with.
 int exit_status_of_command(int system_result);

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +8,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,10 +48,15 @@ bool write_to_console_window(std::FILE*, std::string_view)
 std::string system_reason(int error)
 {
     // Only a failed run needs the user's language, so only it loads it.
-    // LC_NUMERIC stays "C" for the decimal point.
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
     return std::strerror(error);
+}
+
+void report_file_size_limit_as_error()
+{
+    // Ignored, the signal leaves write() to fail with EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {
@@ -65,73 +73,74 @@ bool may_replace_in_folder(const char* path, const struct stat& file)
     const std::size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
     struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0 || dir.st_uid == user) {
-        return true;
-    }
-    errno = EPERM;
-    return false;
+    return ::stat(folder.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0 || dir.st_uid == user;
 }
 
 }  // namespace
 
-std::FILE* create_new_text_file(const char* path, const char* replaced)
+int check_replaceable(const char* path)
 {
-    // A symbolic link is replaced by a file, its target left alone: only a
-    // regular file passes on its permissions.
     struct stat earlier {};
-    const bool exists = ::lstat(replaced, &earlier) == 0 && !S_ISDIR(earlier.st_mode);
-    const bool replaces = exists && S_ISREG(earlier.st_mode);
-    if ((replaces && ::access(replaced, W_OK) != 0) ||
-        (exists && !may_replace_in_folder(replaced, earlier))) {
-        return nullptr;
+    if (::lstat(path, &earlier) != 0) {
+        return errno == ENOENT ? 0 : errno;
     }
+    if (S_ISDIR(earlier.st_mode)) {
+        return EISDIR;
+    }
+    // A symbolic link is replaced by a file, its target left alone; a
+    // device, a pipe or a socket is not ours to replace.
+    if (!S_ISREG(earlier.st_mode) && !S_ISLNK(earlier.st_mode)) {
+        return EEXIST;
+    }
+    if (S_ISREG(earlier.st_mode) && ::access(path, W_OK) != 0) {
+        return errno;
+    }
+    return may_replace_in_folder(path, earlier) ? 0 : EPERM;
+}
+
+int create_new_file(const char* path, const char* replaced, NativeFile& file)
+{
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return nullptr;
+        return errno;
     }
-    std::FILE* file = nullptr;
-    if (!replaces || ::fchmod(fd, earlier.st_mode & 0777) == 0) {
-        file = ::fdopen(fd, "w");
-    }
-    if (file == nullptr) {
-        const int saved = errno;
+    // Only a regular file passes on its permissions.
+    struct stat earlier {};
+    if (::lstat(replaced, &earlier) == 0 && S_ISREG(earlier.st_mode) &&
+        ::fchmod(fd, earlier.st_mode & 0777) != 0) {
+        const int error = errno;
         ::close(fd);
         ::unlink(path);
-        errno = saved;
+        return error;
     }
-    return file;
+    file = fd;
+    return 0;
 }
 
-bool replace_file(const char* from, const char* to, std::string& reason)
+int write_text(NativeFile file, std::string_view text)
 {
-    if (std::rename(from, to) == 0) {
-        return true;
+    while (!text.empty()) {
+        const ssize_t written = ::write(static_cast<int>(file), text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
     }
-    reason = system_reason(errno);
-    return false;
+    return 0;
 }
 
-bool keep_file_as(const char* path, const char* spare)
+int close_file(NativeFile file)
 {
-    struct stat file {};
-    if (::lstat(path, &file) != 0 || S_ISDIR(file.st_mode)) {
-        errno = ENOENT;
-        return false;
-    }
-    if (::link(path, spare) == 0) {
-        return true;
-    }
-    if (errno == EEXIST) {
-        return false;
-    }
-    // No hard links here (a FAT memory stick, say): move the file aside,
-    // never over something already there.
-    struct stat taken {};
-    if (::lstat(spare, &taken) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(path, spare) == 0;
+    // Some file systems (NFS) report a failed write only here.
+    return ::close(static_cast<int>(file)) == 0 ? 0 : errno;
+}
+
+int replace_file(const char* from, const char* to)
+{
+    return std::rename(from, to) == 0 ? 0 : errno;
 }
 
 bool text_file_holds(const char* path, std::string_view text)
@@ -151,9 +160,42 @@ bool text_file_holds(const char* path, std::string_view text)
     return std::string_view(content.data(), length) == text;
 }
 
+std::vector<std::string> names_in_current_folder(std::string_view prefix)
+{
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(".");
+    if (folder == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) == prefix) {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(folder);
+    return names;
+}
+
 unsigned long process_number()
 {
     return static_cast<unsigned long>(::getpid());
+}
+
+bool process_exists(unsigned long number)
+{
+    // 0 would name our own process group, and no process has a number
+    // beyond pid_t.
+    if (number == 0 || number > static_cast<unsigned long>(INT_MAX)) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
+}
+
+int run_command(const char* command)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    return std::system(command);
 }
 
 int exit_status_of_command(int system_result)

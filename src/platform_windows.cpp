@@ -2,13 +2,7 @@
 
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
 
 bool console_wants_utf8()
 {
@@ -17,16 +11,36 @@ bool console_wants_utf8()
 
 namespace {
 
-// Text as a text-mode stream writes it: each line break as CR LF.
+// Text as a Windows text file holds it: each line break as CR LF.
 std::string with_crlf(std::string_view text)
 {
     std::string out;
+    out.reserve(text.size() + text.size() / 16);
     for (const char c : text) {
         if (c == '\n') {
             out += '\r';
         }
         out += c;
     }
+    return out;
+}
+
+std::wstring wide(std::string_view utf8)
+{
+    const int size = static_cast<int>(utf8.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &out[0], length);
+    return out;
+}
+
+std::string utf8(std::wstring_view text)
+{
+    const int size = static_cast<int>(text.size());
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &out[0], length, nullptr, nullptr);
     return out;
 }
 
@@ -41,90 +55,92 @@ bool write_to_console_window(std::FILE* stream, std::string_view utf8)
     if (handle == INVALID_HANDLE_VALUE || ::GetConsoleMode(handle, &mode) == 0) {
         return false;
     }
-    const std::string lines = with_crlf(utf8);
-    const int size = static_cast<int>(lines.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, lines.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, lines.data(), size, &wide[0], length);
+    const std::wstring letters = wide(with_crlf(utf8));
     std::fflush(stream);
     DWORD written = 0;
-    ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    ::WriteConsoleW(handle, letters.data(), static_cast<DWORD>(letters.size()), &written, nullptr);
     return true;
 }
 
 std::string system_reason(int error)
 {
-    return std::strerror(error);
-}
-
-std::FILE* create_new_text_file(const char* path, const char* replaced)
-{
-    // Windows' only permission of this kind: the read-only attribute.
-    const DWORD attributes = ::GetFileAttributesA(replaced);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        errno = EACCES;
-        return nullptr;
-    }
-    const int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT,
-                           _S_IREAD | _S_IWRITE);
-    if (fd < 0) {
-        return nullptr;
-    }
-    std::FILE* file = ::_fdopen(fd, "w");
-    if (file == nullptr) {
-        const int saved = errno;
-        ::_close(fd);
-        ::_unlink(path);
-        errno = saved;
-    }
-    return file;
-}
-
-bool replace_file(const char* from, const char* to, std::string& reason)
-{
-    // A plain rename refuses to overwrite an existing file on Windows.
-    if (::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) {
-        return true;
-    }
-    const DWORD code = ::GetLastError();
-    char text[512] = "";
-    const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                         0, text, sizeof text, nullptr);
-    reason.assign(text, length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.')) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason(text != nullptr ? text : L"", length);
+    ::LocalFree(text);
+    // It ends a sentence of its own ("Acceso denegado.\r\n"); ours goes on.
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                               reason.back() == L' ' || reason.back() == L'.')) {
         reason.pop_back();
     }
-    if (reason.empty()) {
-        reason = "error " + std::to_string(code);
-    }
-    return false;
+    return reason.empty() ? "error " + std::to_string(error) : utf8(reason);
 }
 
-bool keep_file_as(const char* path, const char* spare)
+void report_file_size_limit_as_error()
 {
-    const DWORD attributes = ::GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        errno = ENOENT;
-        return false;
+    // Windows has no such limit.
+}
+
+int check_replaceable(const char* path)
+{
+    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
     }
-    if (::GetFileAttributesA(spare) != INVALID_FILE_ATTRIBUTES) {
-        errno = EEXIST;
-        return false;
+    // Windows' only permission of this kind is the read-only attribute,
+    // and it says the same of a folder in the way.
+    if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        return ERROR_ACCESS_DENIED;
     }
-    // No hard links on FAT memory sticks: move the file aside there.
-    if (::CreateHardLinkA(spare, path, nullptr) != 0 || ::MoveFileA(path, spare) != 0) {
-        return true;
+    return 0;
+}
+
+int create_new_file(const char* path, const char*, NativeFile& file)
+{
+    const HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return static_cast<int>(::GetLastError());
     }
-    errno = ::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
-    return false;
+    file = reinterpret_cast<NativeFile>(handle);
+    return 0;
+}
+
+int write_text(NativeFile file, std::string_view text)
+{
+    const std::string lines = with_crlf(text);
+    std::string_view rest = lines;
+    while (!rest.empty()) {
+        DWORD written = 0;
+        if (::WriteFile(reinterpret_cast<HANDLE>(file), rest.data(),
+                        static_cast<DWORD>(rest.size()), &written, nullptr) == 0) {
+            return static_cast<int>(::GetLastError());
+        }
+        rest.remove_prefix(written);
+    }
+    return 0;
+}
+
+int close_file(NativeFile file)
+{
+    return ::CloseHandle(reinterpret_cast<HANDLE>(file)) != 0 ? 0
+                                                              : static_cast<int>(::GetLastError());
+}
+
+int replace_file(const char* from, const char* to)
+{
+    // A plain rename refuses to overwrite an existing file on Windows.
+    return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0
+               ? 0
+               : static_cast<int>(::GetLastError());
 }
 
 bool text_file_holds(const char* path, std::string_view text)
 {
-    const DWORD attributes = ::GetFileAttributesA(path);
+    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
         return false;
@@ -140,9 +156,46 @@ bool text_file_holds(const char* path, std::string_view text)
     return content.compare(0, length, expected) == 0 && length == expected.size();
 }
 
+std::vector<std::string> names_in_current_folder(std::string_view prefix)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileW((wide(prefix) + L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        names.push_back(utf8(entry.cFileName));
+    } while (::FindNextFileW(search, &entry) != 0);
+    ::FindClose(search);
+    return names;
+}
+
 unsigned long process_number()
 {
-    return static_cast<unsigned long>(::_getpid());
+    return ::GetCurrentProcessId();
+}
+
+bool process_exists(unsigned long number)
+{
+    if (number == 0 || number > 0xFFFFFFFFul) {
+        return false;
+    }
+    const HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(number));
+    if (process == nullptr) {
+        // Refused (access denied) means that it is there.
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
+
+int run_command(const char* command)
+{
+    return std::system(command);
 }
 
 int exit_status_of_command(int system_result)

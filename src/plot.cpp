@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* script_name = "Disol_ideal.gnp";
-
 // The liquid line (column 2) and the vapour line (column 3) against the
 // temperature (column 1) of the table.
 constexpr std::string_view script =
@@ -26,25 +24,25 @@ constexpr std::string_view no_interpreter =
 
 }  // namespace
 
-bool write_plot_script(OutputFile& archivo2)
+ScriptResult write_plot_script(OutputFile& archivo2)
 {
     // Every run writes the same script, and replacing a file costs the file
     // system more than all the rest of this stage: one in place stays.
-    if (text_file_holds(script_name, script)) {
-        return true;
+    if (text_file_holds(script_file_name, script)) {
+        return ScriptResult::in_place;
     }
-    if (!archivo2.open(script_name)) {
-        return false;
+    if (!archivo2.open(script_file_name)) {
+        return ScriptResult::failed;
     }
     archivo2.write(script);
-    return archivo2.close();
+    return archivo2.close() ? ScriptResult::written : ScriptResult::failed;
 }
 
 int launch_plotter()
 {
     // What we printed must be on screen before the plotter prints anything.
     std::fflush(stdout);
-    const int result = std::system(command);
+    const int result = run_command(command);
     const int status = exit_status_of_command(result);
     // Some C libraries report an interpreter that could not be started as
     // a command not found (127); only then is it worth asking, which costs

@@ -13,7 +13,7 @@ void sweep_diagram(const DiagramInput& input,
     const double L1 = input.L1;
     const double L2 = input.L2;
 
-    const double dT = (T2 - T1) / 1000;
+    const double dT = (T2 - T1) / sweep_intervals;
     double T = T1;
     // The bound has a whole step of slack, so the accumulated rounding of T
     // decides whether a row just past T2 appears; NaN ends the loop.

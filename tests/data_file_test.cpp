@@ -19,35 +19,36 @@
 #include "data_file.h"
 #include "support/files.h"
 #include "support/named_case.h"
+#include "support/reference.h"
 
 namespace {
 
 // When set, closing a temporary file closes it and then reports EIO, as a
-// network file system may after a flush that succeeded.
-bool fail_temporary_fclose = false;
+// network file system may after writes that succeeded.
+bool fail_temporary_close = false;
 
-bool is_temporary(FILE* stream)
+bool is_temporary(int fd)
 {
     char path[4096];
-    const std::string fd = "/proc/self/fd/" + std::to_string(::fileno(stream));
-    const ssize_t length = ::readlink(fd.c_str(), path, sizeof path);
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
     return length > 4 && std::string(path, static_cast<std::size_t>(length)).rfind(".tmp") ==
                              static_cast<std::size_t>(length) - 4;
 }
 
 }  // namespace
 
-// Stands in for the C library's fclose in this test program, the writer's
+// Stands in for the C library's close in this test program, the writer's
 // included, so that a failing close can be made at will.
-extern "C" int fclose(FILE* stream)
+extern "C" int close(int fd)
 {
-    using Fclose = int (*)(FILE*);
-    static const auto real = reinterpret_cast<Fclose>(::dlsym(RTLD_NEXT, "fclose"));
-    const bool fail = fail_temporary_fclose && is_temporary(stream);
-    const int result = real(stream);
+    using Close = int (*)(int);
+    static const auto real = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "close"));
+    const bool fail = fail_temporary_close && is_temporary(fd);
+    const int result = real(fd);
     if (fail) {
         errno = EIO;
-        return EOF;
+        return -1;
     }
     return result;
 }
@@ -60,14 +61,6 @@ const std::string header_350_380 =
     "\n#T2 = 380.00 K, L2 = 4000.000000 K (L2/R)"
     "\n#    T     xl      xg   "
     "\n#=======================";
-
-// The C library's "%.2f %f %f": the format the table promises.
-std::string printf_row(const DiagramRow& row)
-{
-    char text[1024];
-    std::snprintf(text, sizeof text, "\n%.2f %f %f", row.T, row.xl, row.xg);
-    return text;
-}
 
 // Runs each test inside a scratch folder, where the writer puts its file.
 class DataFile : public testing::Test {
@@ -143,7 +136,7 @@ TEST_F(DataFile, RowsAreFixedPointLikePrintf)
     }
     std::string expected = header_350_380;
     for (const DiagramRow& row : rows) {
-        expected += printf_row(row);
+        expected += "\n" + reference_row(row);
     }
     ASSERT_TRUE(write_table({350, 380, 3500, 4000}, rows));
     EXPECT_EQ(table(), expected);
@@ -155,19 +148,6 @@ TEST_F(DataFile, SecondRunReplacesTheWholeTable)
     ASSERT_TRUE(write_table({350, 380, 3500, 4000}, {{351, 0.5, 0.25}}));
     EXPECT_EQ(table(), header_350_380 + "\n351.00 0.500000 0.250000");
     EXPECT_EQ(folder_entries(scratch_.path()), std::vector<std::string>{"Disol_ideal.dat"});
-}
-
-// What stands at `path`: a file's bytes, or a folder's entries.
-std::string state_of(const std::string& path)
-{
-    if (!std::filesystem::is_directory(path)) {
-        return read_file(path);
-    }
-    std::string entries = "folder:";
-    for (const std::string& name : folder_entries(path)) {
-        entries += " " + name;
-    }
-    return entries;
 }
 
 // A real failure of the file system, made as root can make one, with what
@@ -184,8 +164,7 @@ TEST_P(DataFileFailure, IsReportedAndLeavesWhatWasThere)
 {
     const FailureCase& c = GetParam();
     c.arrange(scratch_);
-    const std::string earlier = state_of(scratch_ / "Disol_ideal.dat");
-    const std::vector<std::string> before = folder_entries(scratch_.path());
+    const std::string before = folder_state(scratch_.path());
 
     std::string error;
     const bool ok =
@@ -195,8 +174,8 @@ TEST_P(DataFileFailure, IsReportedAndLeavesWhatWasThere)
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, std::string("No se pudo guardar el archivo Disol_ideal.dat: ") +
                          std::strerror(c.reason));
-    EXPECT_EQ(folder_entries(scratch_.path()), before) << "a temporary file was left behind";
-    EXPECT_EQ(state_of(scratch_ / "Disol_ideal.dat"), earlier);
+    EXPECT_EQ(folder_state(scratch_.path()), before)
+        << "the earlier table was changed or a temporary file left";
 }
 
 rlimit saved_file_limit;
@@ -225,14 +204,55 @@ INSTANTIATE_TEST_SUITE_P(
                                     ::setrlimit(RLIMIT_FSIZE, &saved_file_limit);
                                     ::signal(SIGXFSZ, SIG_DFL);
                                 }},
-                    FailureCase{{"CloseFailsAfterTheFlush"},
+                    FailureCase{{"CloseFailsAfterTheWrites"},
                                 EIO,
                                 [](const ScratchDir& dir) {
                                     write_file(dir / "Disol_ideal.dat", header_350_380);
-                                    fail_temporary_fclose = true;
+                                    fail_temporary_close = true;
                                 },
-                                [] { fail_temporary_fclose = false; }}),
+                                [] { fail_temporary_close = false; }}),
     named::ByName());
+
+// The files beneath the writer, in the same scratch folder.
+using OutputFiles = DataFile;
+
+TEST_F(OutputFiles, OpenOnce)
+{
+    {
+        OutputFile file;
+        ASSERT_TRUE(file.open("a.txt"));
+        file.write("hello");
+        EXPECT_FALSE(file.open("b.txt")) << "a second open must be refused";
+        ASSERT_TRUE(file.close());
+        std::string error;
+        ASSERT_TRUE(commit_files({&file}, error)) << error;
+    }
+    EXPECT_EQ(read_file(scratch_ / "a.txt"), "hello");
+    EXPECT_EQ(folder_entries(scratch_.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(OutputFiles, CommitStopsAtTheFirstThatCannotBePutInPlace)
+{
+    {
+        OutputFile files[3];
+        const char* names[3] = {"first.txt", "second.txt", "third.txt"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(files[i].open(names[i]));
+            files[i].write(names[i]);
+            ASSERT_TRUE(files[i].close());
+        }
+        // Something takes the second name after the checks.
+        ASSERT_EQ(::mkdir((scratch_ / "second.txt").c_str(), 0755), 0);
+        std::string error;
+        EXPECT_FALSE(commit_files({&files[0], &files[1], &files[2]}, error));
+        EXPECT_EQ(error, std::string("No se pudo guardar el archivo second.txt: ") +
+                             std::strerror(EISDIR));
+    }
+    EXPECT_EQ(read_file(scratch_ / "first.txt"), "first.txt");
+    EXPECT_EQ(folder_entries(scratch_.path()),
+              (std::vector<std::string>{"first.txt", "second.txt"}))
+        << "the temporary files must go with their objects";
+}
 
 TEST_F(DataFile, FolderGoneIsReported)
 {

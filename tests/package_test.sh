@@ -1,13 +1,23 @@
 #!/bin/sh
 # The release files as a teacher gets them. Makes both with scripts/package;
 # checks the Debian package with lintian and its listing, installs it for
-# real, runs it and purges it again, whatever fails; lists the zip, unpacks
-# it and runs its program under Wine with the tests' stand-in plotter.
+# real, runs it and purges it again, whatever fails or stops the test;
+# lists the zip, unpacks it and runs its program under Wine with the tests'
+# stand-in plotter.
 #
-#   package_test.sh VERSION LINUX_TOOL WINDOWS_PLOTTER WINE32_LOADER
+#   package_test.sh BUILD    BUILD: the ci preset's tree, tests built
+#
+# The zip is packed from BUILD's 32-bit Windows build, the one the Windows
+# suite tested, where there is one. Ends 77 when not run as root.
 set -eu
-version=$1 linux_tool=$2 windows_plotter=$3 wine32=$4
+build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+linux_tool=$build/src/disol_ideal
+windows_build=$build/windows-i686
+[ -d "$windows_build" ] || windows_build=""
+windows_plotter=$build/windows-i686/tests/fake_wgnuplot.exe
+wine32=/usr/lib/wine/wine
 deb=$top/dist/disol-ideal_$version-1_amd64.deb
 zip=$top/dist/disol_ideal-$version-win32.zip
 scratch=$(mktemp -d)
@@ -40,8 +50,9 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
-"$top/scripts/package" >"$scratch/package.log" 2>&1 || {
+"$top/scripts/package" $windows_build >"$scratch/package.log" 2>&1 || {
     cat "$scratch/package.log"
     echo "FAILED: scripts/package"
     exit 1
@@ -133,7 +144,7 @@ for text in LEEME.txt LICENSE.txt; do
 done
 check "the program is a 32-bit Windows one" sh -c \
     "i686-w64-mingw32-objdump -f '$folder/disol_ideal.exe' | grep -q 'file format pei-i386'"
-if "$wine32" --version >/dev/null 2>&1; then
+if [ -n "$windows_build" ]; then
     cp "$windows_plotter" "$folder/wgnuplot.exe"
     (cd "$folder" && printf '%s' "$input" |
         env WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" "$wine32" disol_ideal.exe >/dev/null 2>&1) ||

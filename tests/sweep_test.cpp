@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "support/named_case.h"
+#include "support/reference.h"
 #include "sweep.h"
 
 namespace {
@@ -33,14 +33,6 @@ std::vector<DiagramRow> sweep(const DiagramInput& input)
     return rows;
 }
 
-// A row as the table shows it, printed by the C library as an independent check.
-std::string shown(const DiagramRow& row)
-{
-    char text[1024];
-    std::snprintf(text, sizeof text, "%.2f %f %f", row.T, row.xl, row.xg);
-    return text;
-}
-
 struct NamedRow {
     std::size_t index;
     const char* text;
@@ -60,7 +52,7 @@ TEST_P(SweepCases, GivesTheRowsOfTheDiagram)
     const std::vector<DiagramRow> rows = sweep(c.input);
     ASSERT_EQ(rows.size(), c.rows);
     for (const NamedRow& row : c.shown_rows) {
-        EXPECT_EQ(shown(rows.at(row.index)), row.text) << "row " << row.index;
+        EXPECT_EQ(reference_row(rows.at(row.index)), row.text) << "row " << row.index;
     }
     for (std::size_t i = 1; i < rows.size(); ++i) {
         ASSERT_LT(rows[i - 1].T, rows[i].T) << "temperatures must rise at row " << i;
@@ -107,7 +99,7 @@ TEST(Sweep, EndsWhenTheStepStallsPartWay)
     const std::vector<DiagramRow> rows = sweep(input);
     ASSERT_LT(rows.size(), 2000u) << "the sweep does not end";
     ASSERT_GT(rows.size(), 2u);
-    const double dT = (input.T2 - input.T1) / 1000;
+    const double dT = (input.T2 - input.T1) / sweep_intervals;
     EXPECT_EQ(rows.back().T, 512.0);
     EXPECT_EQ(rows.back().T + dT, rows.back().T);
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {

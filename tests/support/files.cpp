@@ -52,3 +52,27 @@ std::vector<std::string> folder_entries(const std::string& path)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::string folder_state(const std::string& path)
+{
+    std::string state;
+    for (const std::string& name : folder_entries(path)) {
+        const std::string entry = path + "/" + name;
+        state += name + ": ";
+        const fs::file_status status = fs::symlink_status(entry);
+        if (fs::is_directory(status)) {
+            state += "folder of";
+            for (const std::string& inner : folder_entries(entry)) {
+                state += " " + inner;
+            }
+        } else if (fs::is_symlink(status)) {
+            state += "link to " + fs::read_symlink(entry).string();
+        } else if (fs::is_regular_file(status)) {
+            state += read_file(entry);
+        } else {
+            state += "special file";  // reading a pipe would wait for a writer
+        }
+        state += "\n";
+    }
+    return state;
+}

@@ -24,3 +24,6 @@ void write_file(const std::string& path, const std::string& content);
 bool file_exists(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> folder_entries(const std::string& path);
+// What a folder holds, one line per entry: a file's bytes, a link's target,
+// a folder's names; to compare before and after a run.
+std::string folder_state(const std::string& path);

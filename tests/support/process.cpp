@@ -51,6 +51,12 @@ void close_fd(int& fd)
 
 }  // namespace
 
+bool in_ci()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
 Environment neutral_environment()
 {
     Environment env;
@@ -102,7 +108,6 @@ Process::Process(const ProcessSetup& setup)
             child_fails("chdir");
         }
         if (setup.max_file_size >= 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{static_cast<rlim_t>(setup.max_file_size),
                                static_cast<rlim_t>(setup.max_file_size)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {

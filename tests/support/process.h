@@ -9,6 +9,9 @@
 
 using Environment = std::map<std::string, std::string>;
 
+// True where CI=true: a missing tool fails a test there instead of skipping it.
+bool in_ci();
+
 // This process's environment without the settings that change how the
 // tool or the plotter behave (locale, display, gnuplot terminal), so that
 // each test states the ones it relies on.
@@ -18,7 +21,7 @@ struct ProcessSetup {
     std::vector<std::string> argv;  // argv[0] is looked up on the PATH of `env`
     std::string cwd;
     Environment env;
-    long max_file_size = -1;  // bytes; when set, SIGXFSZ is ignored so writes fail
+    long max_file_size = -1;  // bytes; past it, SIGXFSZ keeps its default action
     // When set, the program may not start more processes than this. Root is
     // not bound by the limit, so it runs as nobody then.
     long max_processes = -1;

@@ -16,12 +16,6 @@ namespace {
 
 const std::string installed_bin = DISOL_INSTALLED_BIN;
 
-bool in_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
-
 class Launcher : public testing::Test {
 protected:
     void SetUp() override

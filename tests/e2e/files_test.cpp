@@ -1,0 +1,415 @@
+// The two files: how they replace earlier ones, what refuses a run and
+// leaves every file as it was, what a failure or a kill part way can leave,
+// and the temporary files of runs that were killed.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/tool.h"
+#include "support/named_case.h"
+
+namespace {
+
+const std::string earlier_table = "earlier table";
+const std::string earlier_script = "earlier script";
+
+// What stands under the two names before a run that is refused.
+struct RefusalCase : named::Case {
+    const char* file;            // the one that cannot be put in place
+    const char* linux_reason;    // the system's words for it
+    const char* windows_reason;  // "" where Windows has no such case
+    std::function<void(const ScratchDir&)> arrange;
+};
+
+class Refusal : public Tool, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, ChangesNoFileAndStartsNoPlotter)
+{
+    const RefusalCase& c = GetParam();
+    if (target().windows && *c.windows_reason == '\0') {
+        GTEST_SKIP() << "nothing of the kind on Windows";
+    }
+    c.arrange(scratch_);
+    const std::string before = folder_state(scratch_.path());
+    const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, target().native(dialogue));
+    expect_not_saved(r.err, c.file, c.linux_reason, c.windows_reason);
+    EXPECT_FALSE(plotter_ran());
+    EXPECT_EQ(folder_state(scratch_.path()), before)
+        << "an earlier file was changed or a temporary one left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, Refusal,
+    testing::Values(RefusalCase{{"ScriptIsAFolder"},
+                                "Disol_ideal.gnp",
+                                "Is a directory",
+                                "Access denied",
+                                [](const ScratchDir& dir) {
+                                    write_file(dir / "Disol_ideal.dat", earlier_table);
+                                    ::mkdir((dir / "Disol_ideal.gnp").c_str(), 0755);
+                                    write_file(dir / "Disol_ideal.gnp/notes.txt", "kept");
+                                }},
+                    RefusalCase{{"ScriptIsAFolderAndNoTableYet"},
+                                "Disol_ideal.gnp",
+                                "Is a directory",
+                                "Access denied",
+                                [](const ScratchDir& dir) {
+                                    ::mkdir((dir / "Disol_ideal.gnp").c_str(), 0755);
+                                }},
+                    RefusalCase{{"TableIsAFolder"},
+                                "Disol_ideal.dat",
+                                "Is a directory",
+                                "Access denied",
+                                [](const ScratchDir& dir) {
+                                    ::mkdir((dir / "Disol_ideal.dat").c_str(), 0755);
+                                    write_file(dir / "Disol_ideal.gnp", earlier_script);
+                                }},
+                    // A named pipe is no file of ours to replace.
+                    RefusalCase{{"TableIsAPipe"},
+                                "Disol_ideal.dat",
+                                "File exists",
+                                "",
+                                [](const ScratchDir& dir) {
+                                    ::mkfifo((dir / "Disol_ideal.dat").c_str(), 0644);
+                                }}),
+    named::ByName());
+
+TEST_F(Tool, ReadOnlyTableIsRefused)
+{
+    if (target().users) {
+        GTEST_SKIP() << "root writes every file; see TablePermissions, run as nobody";
+    }
+    write_file(scratch_ / "Disol_ideal.dat", earlier_table);
+    ASSERT_EQ(::chmod((scratch_ / "Disol_ideal.dat").c_str(), 0444), 0);  // read-only to Wine
+    const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.status, 1);
+    expect_not_saved(r.err, "Disol_ideal.dat", "Permission denied", "Access denied");
+    EXPECT_EQ(table(), earlier_table);
+    EXPECT_FALSE(plotter_ran());
+    EXPECT_EQ(entries(), std::vector<std::string>{"Disol_ideal.dat"});
+}
+
+// A folder that nobody may reach into but the owner of what it holds, as a
+// teacher's shared folder or /tmp is: only the owner of a file there may
+// replace it. The tool runs as nobody, from its own copy, with a plotter
+// that nobody may start.
+class SharedFolder : public Tool {
+protected:
+    void SetUp() override
+    {
+        Tool::SetUp();
+        if (!target().users) {
+            GTEST_SKIP() << "owners and permission bits are POSIX ones";
+        }
+        if (::getuid() != 0) {
+            GTEST_SKIP() << "only root can hand files to nobody";
+        }
+        ASSERT_EQ(::chmod(scratch_.path().c_str(), 01777), 0);
+        ASSERT_EQ(::chmod(plotter_bin_.path().c_str(), 0755), 0);
+        ASSERT_EQ(::unlink((plotter_bin_ / "wgnuplot").c_str()), 0);
+        std::filesystem::copy_file(target().plotter, plotter_bin_ / "wgnuplot");
+        std::filesystem::copy_file(target().command.back(), scratch_ / "disol_ideal");
+    }
+
+    // A file of `content` with `mode`, owned by nobody or by root.
+    void give(const std::string& name, const std::string& content, mode_t mode,
+              bool to_nobody) const
+    {
+        write_file(scratch_ / name, content);
+        ASSERT_EQ(::chmod((scratch_ / name).c_str(), mode), 0);
+        if (to_nobody) {
+            ASSERT_EQ(::chown((scratch_ / name).c_str(), nobody, nobody), 0);
+        }
+    }
+
+    ProcessResult run_as_nobody()
+    {
+        ProcessSetup s = setup();
+        s.argv = {scratch_ / "disol_ideal"};
+        s.as_nobody = true;
+        return run(s, standard_input);
+    }
+
+    mode_t mode_of(const std::string& name) const
+    {
+        struct stat st {};
+        ::lstat((scratch_ / name).c_str(), &st);
+        return st.st_mode & 07777;
+    }
+
+    std::vector<std::string> entries_without_the_tool() const
+    {
+        std::vector<std::string> names = entries();
+        names.erase(std::remove(names.begin(), names.end(), "disol_ideal"), names.end());
+        return names;
+    }
+
+    static constexpr uid_t nobody = 65534;
+};
+
+TEST_F(SharedFolder, ScriptThatCannotBeReplacedChangesNoFile)
+{
+    // nobody may write root's script but, in this folder, not replace it.
+    give("Disol_ideal.dat", earlier_table, 0644, true);
+    give("Disol_ideal.gnp", earlier_script, 0666, false);
+    const ProcessResult r = run_as_nobody();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dialogue);
+    expect_not_saved(r.err, "Disol_ideal.gnp", "Operation not permitted");
+    EXPECT_FALSE(plotter_ran());
+    EXPECT_EQ(table(), earlier_table);
+    EXPECT_EQ(script_file(), earlier_script);
+    EXPECT_EQ(entries_without_the_tool(),
+              (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp"}));
+}
+
+struct PermissionCase : named::Case {
+    mode_t mode;
+    bool replaced;
+};
+
+class TablePermissions : public SharedFolder, public testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(TablePermissions, AreKeptOrRefuseTheRun)
+{
+    const PermissionCase& c = GetParam();
+    give("Disol_ideal.dat", earlier_table, c.mode, true);
+    const ProcessResult r = run_as_nobody();
+    EXPECT_EQ(mode_of("Disol_ideal.dat"), c.mode);
+    if (c.replaced) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(table(), standard_table());
+        EXPECT_TRUE(plotter_ran());
+    } else {
+        EXPECT_EQ(r.status, 1);
+        expect_not_saved(r.err, "Disol_ideal.dat", "Permission denied");
+        EXPECT_EQ(table(), earlier_table);
+        EXPECT_FALSE(plotter_ran());
+        EXPECT_EQ(entries_without_the_tool(), std::vector<std::string>{"Disol_ideal.dat"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, TablePermissions,
+                         testing::Values(PermissionCase{{"ReadOnlyIsRefused"}, 0444, false},
+                                         PermissionCase{{"OwnerAndGroupKept"}, 0640, true},
+                                         PermissionCase{{"PrivateKept"}, 0600, true}),
+                         named::ByName());
+
+TEST_F(Tool, ScriptAlreadyInPlaceIsLeftAsItIs)
+{
+    // The script never changes: one that is already exactly it stays, even
+    // read-only, while the table is replaced.
+    write_file(scratch_ / "Disol_ideal.gnp", target().native(script));
+    ASSERT_EQ(::chmod((scratch_ / "Disol_ideal.gnp").c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((scratch_ / "Disol_ideal.gnp").c_str(), &before), 0);
+    const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    struct stat after {};
+    ASSERT_EQ(::stat((scratch_ / "Disol_ideal.gnp").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the script was replaced";
+    EXPECT_EQ(read_file(scratch_ / "plotter_saw.gnp"), target().native(script));
+    EXPECT_EQ(table(), standard_table());
+}
+
+TEST_F(Tool, SystemReasonComesInTheUsersLanguage)
+{
+    if (target().windows) {
+        GTEST_SKIP() << "see WindowsOnly.SystemReasonComesInTheUsersLanguage";
+    }
+    if (!locale_installed("es_ES.UTF-8")) {
+        GTEST_SKIP() << "needs the es_ES.UTF-8 locale";
+    }
+    ASSERT_EQ(::mkdir((scratch_ / "Disol_ideal.dat").c_str(), 0755), 0);
+    const ProcessResult r = run(standard_input, {{"LC_ALL", "es_ES.UTF-8"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nNo se pudo guardar el archivo Disol_ideal.dat: Es un directorio\n");
+}
+
+TEST_F(Tool, FileSizeLimitIsReportedLikeAFullDisk)
+{
+    if (!target().rlimits) {
+        GTEST_SKIP() << "a file-size limit would stop Wine's own files first";
+    }
+    // The limit's signal keeps its default here: the tool itself must not die of it.
+    write_file(scratch_ / "Disol_ideal.dat", earlier_table);
+    ProcessSetup s = setup();
+    s.max_file_size = 10000;
+    const ProcessResult r = run(s, standard_input);
+    EXPECT_EQ(r.status, 1);
+    expect_not_saved(r.err, "Disol_ideal.dat", "File too large");
+    EXPECT_EQ(table(), earlier_table);
+    EXPECT_EQ(entries(), std::vector<std::string>{"Disol_ideal.dat"});
+}
+
+TEST_F(Tool, SymbolicLinksAreReplacedAndTheirTargetsLeftAlone)
+{
+    write_file(scratch_ / "mine.dat", "a table of mine");
+    write_file(scratch_ / "mine.gnp", "a script of mine");
+    ASSERT_EQ(::symlink("mine.dat", (scratch_ / "Disol_ideal.dat").c_str()), 0);
+    ASSERT_EQ(::symlink("mine.gnp", (scratch_ / "Disol_ideal.gnp").c_str()), 0);
+    const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch_ / "Disol_ideal.dat"));
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch_ / "Disol_ideal.gnp"));
+    EXPECT_EQ(table(), standard_table());
+    EXPECT_EQ(script_file(), target().native(script));
+    EXPECT_EQ(read_file(scratch_ / "mine.dat"), "a table of mine");
+    EXPECT_EQ(read_file(scratch_ / "mine.gnp"), "a script of mine");
+}
+
+// The number of a process that has ended.
+pid_t ended_process()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(Tool, TemporaryFilesOfKilledRunsAreRemoved)
+{
+    // No process has this number on either platform.
+    const std::string nobodys = "4294967292";
+    std::vector<std::string> abandoned = {"Disol_ideal.dat." + nobodys + ".tmp",
+                                          "Disol_ideal.gnp." + nobodys + "-3.tmp"};
+    std::vector<std::string> kept = {
+        "Disol_ideal.dat." + nobodys + ".old",  // an earlier version's copy of a table
+        "Disol_ideal.dat.notes.tmp",
+        "Disol_ideal.gnp.12x.tmp",
+        "mine." + nobodys + ".tmp",
+    };
+    std::unique_ptr<Process> running;
+    if (!target().windows) {
+        abandoned.push_back("Disol_ideal.dat." + std::to_string(ended_process()) + ".tmp");
+        // A run still going on: its file stays.
+        ProcessSetup s;
+        s.argv = {"sleep", "60"};
+        s.env = {{"PATH", "/usr/bin:/bin"}};
+        running = std::make_unique<Process>(s);
+        kept.push_back("Disol_ideal.gnp." + std::to_string(running->pid()) + ".tmp");
+    }
+    for (const std::string& name : abandoned) {
+        write_file(scratch_ / name, "left by a killed run");
+    }
+    for (const std::string& name : kept) {
+        write_file(scratch_ / name, "kept");
+    }
+    const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(table(), standard_table());
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"Disol_ideal.dat", "Disol_ideal.gnp", "plotter_args.txt",
+                                     "plotter_cwd.txt", "plotter_saw.dat", "plotter_saw.gnp"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
+}
+
+TEST_F(Tool, ConcurrentRunsInOneFolderEachWriteAWholeTable)
+{
+    const std::vector<std::pair<std::string, DiagramInput>> inputs = {
+        {standard_input, standard}, {"300 400\n3000 3000\n", {300, 400, 3000, 3000}}};
+    for (const int count : {2, 4, 8}) {
+        std::vector<std::unique_ptr<Process>> runs;
+        for (int i = 0; i < count; ++i) {
+            runs.push_back(std::make_unique<Process>(setup()));
+            runs.back()->write(inputs[i % 2].first);
+            runs.back()->close_input();
+        }
+        for (auto& p : runs) {
+            const ProcessResult r = p->wait(120);
+            // On Windows a table that another run's plotter is reading cannot
+            // be replaced: that run says so and changes nothing.
+            if (!target().replaces_open_files && r.status == 1) {
+                expect_not_saved(r.err, "Disol_ideal.dat", "", "Access denied");
+                continue;
+            }
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
+        const std::string t = table();
+        EXPECT_TRUE(t == standard_table() || t == expected_table(inputs[1].second))
+            << count << " runs left a table of " << t.size() << " bytes";
+        for (const std::string& name : entries()) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left by " << count;
+        }
+    }
+}
+
+// A system call of the tool's made to fail, or the tool killed at it, by
+// strace, in a folder with an earlier table and an earlier script.
+struct FaultCase : named::Case {
+    const char* inject;  // strace's injection for the tool's renames
+    int status;
+    const char* message_file;  // "" when killed
+    bool table_replaced;
+    bool script_replaced;
+};
+
+class SystemCallFault : public Tool, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SystemCallFault, NeverLeavesAFolderWithoutItsTable)
+{
+    const FaultCase& c = GetParam();
+    if (!target().fault_injection) {
+        GTEST_SKIP() << "strace reaches only the native program";
+    }
+    if (!file_exists("/usr/bin/strace")) {
+        if (in_ci()) {
+            FAIL() << "strace is not installed";
+        }
+        GTEST_SKIP() << "strace is not installed (apt-get install strace)";
+    }
+    const std::string earlier = expected_table({300, 400, 3000, 3000});
+    write_file(scratch_ / "Disol_ideal.dat", earlier);
+    write_file(scratch_ / "Disol_ideal.gnp", earlier_script);
+    ProcessSetup s = setup({{"ASAN_OPTIONS", "detect_leaks=0"}});  // the leak check needs ptrace
+    const std::string renames = "rename,renameat,renameat2";
+    s.argv.insert(s.argv.begin(), {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + renames,
+                                   "-e", "inject=" + renames + ":" + c.inject});
+    const ProcessResult r = run(s, standard_input);
+    EXPECT_EQ(r.status, c.status);
+    if (*c.message_file != '\0') {
+        expect_not_saved(r.err, c.message_file, "Input/output error");
+    }
+    EXPECT_FALSE(plotter_ran());
+    EXPECT_EQ(table(), c.table_replaced ? standard_table() : earlier);
+    EXPECT_EQ(script_file(), c.script_replaced ? script : earlier_script);
+
+    // What a killed run left, the next run clears away.
+    const ProcessResult next = run(standard_input);
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(table(), standard_table());
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp", "plotter_args.txt",
+                                        "plotter_cwd.txt", "plotter_saw.dat", "plotter_saw.gnp"}));
+}
+
+// The script is renamed first, the table last.
+INSTANTIATE_TEST_SUITE_P(
+    Tool, SystemCallFault,
+    testing::Values(
+        FaultCase{{"ScriptRenameFails"}, "error=EIO:when=1", 1, "Disol_ideal.gnp", false, false},
+        FaultCase{{"EveryRenameFails"}, "error=EIO:when=1+", 1, "Disol_ideal.gnp", false, false},
+        FaultCase{{"TableRenameFails"}, "error=EIO:when=2", 1, "Disol_ideal.dat", false, true},
+        FaultCase{
+            {"KilledAtTheScriptRename"}, "signal=KILL:when=1", 128 + SIGKILL, "", false, false},
+        FaultCase{
+            {"KilledAtTheTableRename"}, "signal=KILL:when=2", 128 + SIGKILL, "", false, true}),
+    named::ByName());
+
+}  // namespace
