@@ -26,17 +26,23 @@ apt_get() {
         -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 "$@"
 }
 
-# Installs what `want` gathered, without the packages they only recommend.
+# Installs what `want` gathered, without the packages they only recommend,
+# in one line of its own; apt-get's words are shown only if it fails.
 install_wanted() {
     [ -n "$wanted" ] || return 0
     case "$wanted" in
     *:i386*)
         dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386 ;;
     esac
-    echo "Installing:$wanted"
-    apt_get update
+    echo "Instalando$wanted..."
+    log=$(mktemp)
     # shellcheck disable=SC2086 # one word per package
-    apt_get install -y --no-install-recommends $wanted
+    if ! { apt_get update && apt_get install -y --no-install-recommends $wanted; } >"$log" 2>&1; then
+        tail -n 25 "$log" >&2
+        echo "No se pudo instalar:$wanted (todo lo que dijo apt-get está en $log)" >&2
+        return 1
+    fi
+    rm -f "$log"
     wanted=""
 }
 
@@ -46,7 +52,7 @@ make_locale() {
     locale -a 2>/dev/null | grep -qix "$1.utf-\?8" && return 0
     as_root sed -i "s/^# *\($1.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     grep -q "^$1.UTF-8 UTF-8" /etc/locale.gen || echo "$1.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
-    as_root locale-gen
+    as_root locale-gen >/dev/null
 }
 
 # True when this kernel runs 32-bit x86 programs (some are built or booted

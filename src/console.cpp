@@ -9,8 +9,11 @@
 
 namespace {
 
-// What the console needs to remember: its encoding, fixed at the start.
-bool utf8_console = false;
+// What the console needs to remember, fixed at the start: each stream's
+// encoding, and whether a person types the input.
+bool utf8_out = false;
+bool utf8_err = false;
+bool interactive = false;
 
 // Longer "numbers" are refused rather than buffered without bound.
 constexpr std::size_t max_number_length = 1000;
@@ -35,9 +38,9 @@ char windows_1252(char32_t letter)
     return '?';
 }
 
-std::string encoded(std::string_view text)
+std::string encoded(std::string_view text, bool utf8)
 {
-    if (utf8_console) {
+    if (utf8) {
         return std::string(text);
     }
     // Each UTF-8 letter becomes its single Windows-1252 byte (Latin-1's
@@ -74,7 +77,7 @@ void put(std::FILE* stream, std::string_view text)
     if (write_to_console_window(stream, text)) {
         return;
     }
-    const std::string bytes = encoded(text);
+    const std::string bytes = encoded(text, stream == stderr ? utf8_err : utf8_out);
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
@@ -137,7 +140,9 @@ bool scan_number(std::string& text)
 
 void console_begin()
 {
-    utf8_console = console_wants_utf8();
+    utf8_out = console_wants_utf8(stdout);
+    utf8_err = console_wants_utf8(stderr);
+    interactive = input_is_terminal();
     // Unbuffered, so that input typed past the four numbers is left to the
     // plotter, which reads the same standard input after us.
     std::setvbuf(stdin, nullptr, _IONBF, 0);
@@ -180,4 +185,27 @@ bool console_number_ended()
 {
     const int c = std::getc(stdin);
     return c == EOF || is_space(c);
+}
+
+bool console_is_interactive()
+{
+    return interactive;
+}
+
+bool console_input_ended()
+{
+    return std::feof(stdin) != 0;
+}
+
+void console_skip_line()
+{
+    int c = std::getc(stdin);
+    while (c != '\n' && c != EOF) {
+        c = std::getc(stdin);
+    }
+}
+
+void console_discard_typed()
+{
+    discard_typed_input();
 }

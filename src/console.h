@@ -3,9 +3,10 @@
 #include <string_view>
 
 // The console as the dialogue uses it. Texts are given in UTF-8 and are
-// written in the console's encoding: UTF-8 where the user's character set
-// is UTF-8, single Windows-1252 bytes otherwise; a Windows console window
-// is given the letters themselves, whatever its code page.
+// written in each stream's encoding: UTF-8 where the user's character set
+// is UTF-8, or unnamed on a terminal; single Windows-1252 bytes otherwise.
+// A Windows console window is given the letters themselves, whatever its
+// code page.
 
 // Call once, before anything is read or written.
 void console_begin();
@@ -27,3 +28,16 @@ bool console_read_number(double& value);
 // Reads the character after a number: true when it is white space or the
 // input has ended there. Either way the character is gone from the input.
 bool console_number_ended();
+
+// True when a person types the input at a terminal, who can be asked again.
+bool console_is_interactive();
+
+// True once a read has met the end of the input (Ctrl-D at a terminal).
+bool console_input_ended();
+
+// Drops what is left of the line being read, its line break included.
+void console_skip_line();
+
+// Drops whatever was typed ahead at a terminal and not read, so that it
+// never reaches the shell when the program ends.
+void console_discard_typed();

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Printed in this order; the last is the first prompt.
+// Printed in this order, then two empty lines and the first prompt.
 constexpr std::string_view banner[] = {
     "\n Este programa calcula y dibuja las líneas de separacion",
     "\n  de fases para una disolución ideal",
@@ -27,22 +27,49 @@ constexpr std::string_view banner[] = {
     "\n o bien añadir a la variable de entorno PATH",
     "\nla carpeta donde se encuentre wgnuplot.exe",
     "\n el archivo Disol_ideal.gnp es para uso del programa wgnuplot.exe",
-    "\n\n\nTemperaturas de ebullición T1, T2 (dar T1<T2 en K): ",
+    "\n\n",
 };
+constexpr std::string_view first_prompt = "\nTemperaturas de ebullición T1, T2 (dar T1<T2 en K): ";
 constexpr std::string_view second_prompt = "\nCalores latentes L1/R, L2/R (K): ";
 
 constexpr std::string_view not_two_numbers =
     "Se esperaban dos números, escritos con punto decimal (por ejemplo 350.5).";
+// At a terminal, before the same prompt again.
+constexpr std::string_view try_again =
+    "\nSe esperaban dos números, escritos con punto decimal: 353.2, no 353,2.";
 
-bool read_two_numbers(double& first, double& second)
+// Reads the answer to one prompt. Nothing but white space may follow the
+// second number when `must_end`: "4000,5" or "0x1F" would otherwise pass.
+bool read_answer(double& first, double& second, bool must_end)
 {
-    return console_read_number(first) && console_read_number(second);
+    return console_read_number(first) && console_read_number(second) &&
+           (!must_end || console_number_ended());
+}
+
+// Asks `prompt` for two numbers. A person at a terminal who answers
+// otherwise is told so and asked again; any other input, or its end, ends
+// the run there: scripts rely on that.
+bool ask(std::string_view prompt, double& first, double& second, bool last)
+{
+    console_print(prompt);
+    const bool interactive = console_is_interactive();
+    while (!read_answer(first, second, last || interactive)) {
+        if (!interactive || console_input_ended()) {
+            return false;
+        }
+        console_skip_line();
+        console_error(try_again);
+        console_print(prompt);
+    }
+    return true;
 }
 
 // Reports on a line of its own, after the prompt the user was answering.
+// Nothing typed ahead reaches the shell, which reads the terminal next.
 int fail(std::string_view message)
 {
     console_error("\n" + std::string(message) + "\n");
+    console_discard_typed();
     return 1;
 }
 
@@ -54,13 +81,8 @@ int run_tool()
         console_print(text);
     }
     DiagramInput input{};
-    if (!read_two_numbers(input.T1, input.T2)) {
-        return fail(not_two_numbers);
-    }
-    console_print(second_prompt);
-    // Nothing read after the last number would catch "4000,5" or "0x1F":
-    // it must end where the number does.
-    if (!read_two_numbers(input.L1, input.L2) || !console_number_ended()) {
+    if (!ask(first_prompt, input.T1, input.T2, false) ||
+        !ask(second_prompt, input.L1, input.L2, true)) {
         return fail(not_two_numbers);
     }
 

@@ -12,10 +12,18 @@
 #include <string_view>
 #include <vector>
 
-// Says whether console text should be written as UTF-8, from the character
-// set that the user's locale names; when not, it is written as single
-// Windows-1252 bytes.
-bool console_wants_utf8();
+// Says whether console text for `stream` should be written as UTF-8: where
+// the user's locale names UTF-8 as its character set, or names none at all
+// and `stream` is a terminal, which reads UTF-8 today. When not, it is
+// written as single Windows-1252 bytes.
+bool console_wants_utf8(std::FILE* stream);
+
+// True when standard input is a terminal (a console), where a person types.
+bool input_is_terminal();
+
+// Discards what was typed at the terminal of standard input and not yet
+// read, so that it does not reach the program that reads there next.
+void discard_typed_input();
 
 // Writes `utf8` to `stream` when that is a console window that shows text
 // by its own code page (Windows'), so that the letters show right whatever
@@ -70,8 +78,10 @@ unsigned long process_number();
 bool process_exists(unsigned long number);
 
 // Runs `command` through the system's command interpreter as std::system
-// does, the command started with the signal handling this program started
-// with, and returns what std::system returned.
+// does, and returns what std::system returned. The command gets back the
+// default handling of the file-size limit's signal, and on POSIX finds
+// this program's private helpers (the wgnuplot launcher) after everything
+// on the user's PATH.
 int run_command(const char* command);
 
 // Turns what std::system returned into the status this process ends with.

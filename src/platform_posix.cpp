@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -14,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-bool console_wants_utf8()
+bool console_wants_utf8(std::FILE* stream)
 {
     // The locale's name, looked up as setlocale looks it up, tells its
     // character set ("es_ES.UTF-8"); loading the locale itself would cost
@@ -29,7 +30,7 @@ bool console_wants_utf8()
     }
     const char* dot = std::strchr(name, '.');
     if (dot == nullptr) {
-        return false;
+        return ::isatty(::fileno(stream)) != 0;
     }
     std::string codeset;
     for (const char* c = dot + 1; *c != '\0' && *c != '@'; ++c) {
@@ -38,6 +39,18 @@ bool console_wants_utf8()
         }
     }
     return codeset == "utf8";
+}
+
+bool input_is_terminal()
+{
+    return ::isatty(STDIN_FILENO) != 0;
+}
+
+void discard_typed_input()
+{
+    if (input_is_terminal()) {
+        ::tcflush(STDIN_FILENO, TCIFLUSH);
+    }
 }
 
 bool write_to_console_window(std::FILE*, std::string_view)
@@ -192,8 +205,38 @@ bool process_exists(unsigned long number)
     return ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
 }
 
+namespace {
+
+// Where this program's private helpers lie, from where the program itself
+// lies, so that any install prefix works; "" when that is not known.
+std::string helpers_folder()
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof path) {
+        return "";
+    }
+    const std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/') + 1) + DISOL_HELPERS_FROM_BIN;
+}
+
+}  // namespace
+
 int run_command(const char* command)
 {
+    const std::string helpers = helpers_folder();
+    if (!helpers.empty()) {
+        // Last, so that a wgnuplot of the user's own comes first. With no
+        // PATH the shell would search its default one, which stays.
+        const char* path = std::getenv("PATH");
+        std::string searched = path != nullptr && *path != '\0' ? path : "";
+        if (searched.empty()) {
+            searched.resize(::confstr(_CS_PATH, nullptr, 0));
+            ::confstr(_CS_PATH, searched.data(), searched.size());
+            searched.resize(std::strlen(searched.c_str()));
+        }
+        ::setenv("PATH", (searched + ":" + helpers).c_str(), 1);
+    }
     std::signal(SIGXFSZ, SIG_DFL);
     return std::system(command);
 }

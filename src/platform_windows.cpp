@@ -4,9 +4,22 @@
 
 #include <cstdlib>
 
-bool console_wants_utf8()
+bool console_wants_utf8(std::FILE*)
 {
     return false;  // the console program speaks Windows-1252
+}
+
+bool input_is_terminal()
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+void discard_typed_input()
+{
+    if (input_is_terminal()) {
+        ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE));
+    }
 }
 
 namespace {

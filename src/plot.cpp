@@ -49,6 +49,7 @@ int launch_plotter()
     // a whole shell of its own.
     if (result == -1 || (status == 127 && std::system(nullptr) == 0)) {
         console_error(no_interpreter);
+        console_discard_typed();
         return 1;
     }
     return status;

@@ -1,12 +1,16 @@
-// The installed wgnuplot launcher, with a gnuplot stand-in that shows what
-// it was given, and the whole tool drawing with the system's real gnuplot.
+// The installed tool and its private wgnuplot launcher: where they are
+// installed and how the tool finds the launcher; the terminal the launcher
+// chooses, shown by a gnuplot stand-in that records what it was given; and
+// the diagram the system's real gnuplot draws through it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/named_case.h"
@@ -14,152 +18,248 @@
 
 namespace {
 
-const std::string installed_bin = DISOL_INSTALLED_BIN;
+const std::string installed = DISOL_TEST_INSTALL;
+const std::string installed_tool = installed + "/bin/disol_ideal";
+const std::string launcher = installed + "/libexec/disol_ideal/wgnuplot";
+const std::string standard_input = "350 380\n3500 4000\n";
 
-class Launcher : public testing::Test {
+// A gnuplot stand-in that records its arguments, one a line, and ends 7.
+void write_gnuplot_stand_in(const std::string& folder)
+{
+    write_file(folder + "/gnuplot",
+               "#!/bin/sh\n"
+               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > gnuplot_args.txt\n"
+               "exit 7\n");
+    ::chmod((folder + "/gnuplot").c_str(), 0755);
+}
+
+ProcessSetup in_folder(const std::string& folder, const std::string& path)
+{
+    ProcessSetup s;
+    s.cwd = folder;
+    s.env = neutral_environment();
+    s.env["PATH"] = path;
+    s.env["LC_ALL"] = "C";
+    return s;
+}
+
+TEST(Installed, ToolInBinAndItsLauncherInLibexec)
+{
+    EXPECT_EQ(folder_entries(installed + "/bin"), std::vector<std::string>{"disol_ideal"});
+    EXPECT_EQ(folder_entries(installed + "/libexec/disol_ideal"),
+              std::vector<std::string>{"wgnuplot"});
+    EXPECT_EQ(::access(launcher.c_str(), X_OK), 0);
+}
+
+TEST(Installed, ToolFindsItsLauncherWithoutThePath)
+{
+    ScratchDir run;
+    ScratchDir bin;
+    write_gnuplot_stand_in(bin.path());
+    ProcessSetup s = in_folder(run.path(), bin.path() + ":/usr/bin:/bin");
+    s.argv = {installed_tool};
+    const ProcessResult r = run_process(s, standard_input);
+    EXPECT_EQ(r.status, 7) << r.err;
+    EXPECT_TRUE(file_exists(run / "gnuplot_args.txt")) << "the launcher did not run";
+}
+
+TEST(Installed, WgnuplotOfTheUsersOwnComesFirst)
+{
+    ScratchDir run;
+    ScratchDir bin;
+    write_gnuplot_stand_in(bin.path());
+    ASSERT_EQ(::symlink(DISOL_FAKE_PLOTTER, (bin / "wgnuplot").c_str()), 0);
+    ProcessSetup s = in_folder(run.path(), bin.path() + ":/usr/bin:/bin");
+    s.argv = {installed_tool};
+    const ProcessResult r = run_process(s, standard_input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(run / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
+    EXPECT_FALSE(file_exists(run / "gnuplot_args.txt")) << "the tool's launcher ran";
+}
+
+struct TerminalCase : named::Case {
+    Environment env;
+    std::string chosen;     // what the launcher sets up, "" for nothing
+    int terminal_rows = 0;  // when set, run in a pseudo-terminal of this size
+    int terminal_columns = 0;
+};
+
+class LauncherTerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(LauncherTerminal, IsChosenForWhereTheDiagramCanBeDrawn)
+{
+    const TerminalCase& c = GetParam();
+    ScratchDir run;
+    ScratchDir bin;
+    write_gnuplot_stand_in(bin.path());
+    ProcessSetup s = in_folder(run.path(), bin.path() + ":/usr/bin:/bin");
+    s.argv = {launcher, "Disol_ideal.gnp", "-"};
+    if (c.terminal_rows > 0) {
+        s.argv = {"script", "-qec",
+                  "stty rows " + std::to_string(c.terminal_rows) + " cols " +
+                      std::to_string(c.terminal_columns) + " && exec " + launcher +
+                      " Disol_ideal.gnp -",
+                  "/dev/null"};
+    }
+    for (const auto& [name, value] : c.env) {
+        s.env[name] = value;
+    }
+    const ProcessResult r = run_process(s, "");
+    EXPECT_EQ(r.status, 7) << "gnuplot's status is the launcher's";
+    EXPECT_EQ(r.err, "");
+    const std::string args = read_file(run / "gnuplot_args.txt");
+    // The script, the diagram, then the commands typed at the prompt.
+    EXPECT_NE(args.find("\nDisol_ideal.gnp\n-e\n"), std::string::npos) << args;
+    EXPECT_EQ(args.substr(args.size() - 3), "\n-\n") << args;
+    if (c.chosen.empty()) {
+        EXPECT_EQ(args.find("set terminal dumb size"), std::string::npos) << args;
+        EXPECT_EQ(args.find("GPVAL_TERM"), std::string::npos) << args;
+    } else {
+        EXPECT_NE(args.find(c.chosen), std::string::npos) << args;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launcher, LauncherTerminal,
+    testing::Values(
+        TerminalCase{{"NoDisplayDrawsText"}, {}, "set terminal dumb size 80,24;"},
+        TerminalCase{{"TextFitsTheConsole"},
+                     {{"COLUMNS", "132"}, {"LINES", "43"}},
+                     "set terminal dumb size 132,42;"},
+        TerminalCase{{"TextFitsATerminal"}, {}, "set terminal dumb size 100,39;", 40, 100},
+        TerminalCase{{"NonsenseSizeIsIgnored"},
+                     {{"COLUMNS", "ancho"}, {"LINES", "3"}},
+                     "set terminal dumb size 80,24;"},
+        // A window, or text where gnuplot cannot open one.
+        TerminalCase{{"X11Display"}, {{"DISPLAY", ":0"}}, "if (GPVAL_TERM eq 'unknown')"},
+        TerminalCase{
+            {"WaylandDisplay"}, {{"WAYLAND_DISPLAY", "wayland-0"}}, "if (GPVAL_TERM eq 'unknown')"},
+        TerminalCase{{"TerminalChosenByTheUser"}, {{"GNUTERM", "png"}}, ""}),
+    named::ByName());
+
+TEST(Launcher, MissingGnuplotIsExplained)
+{
+    ScratchDir run;
+    ProcessSetup s = in_folder(run.path(), installed + "/bin");
+    s.argv = {launcher, "Disol_ideal.gnp", "-"};
+    const ProcessResult r = run_process(s, "");
+    EXPECT_EQ(r.status, 127);
+    EXPECT_EQ(r.err,
+              "wgnuplot: no se encuentra el programa gnuplot. Se instala con: apt-get "
+              "install gnuplot\n");
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+std::size_t count(const std::string& text, char c)
+{
+    return occurrences(text, std::string(1, c));
+}
+
+// The installed tool with the system's real gnuplot, no display: the
+// diagram drawn in the console as text. gnuplot-nox is the one that draws
+// there whatever else is installed.
+class RealPlotter : public testing::Test {
 protected:
     void SetUp() override
     {
-        write_file(bin_ / "gnuplot",
-                   "#!/bin/sh\n"
-                   "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > gnuplot_args.txt\n"
-                   "exit 7\n");
-        ASSERT_EQ(::chmod((bin_ / "gnuplot").c_str(), 0755), 0);
+        if (!file_exists("/usr/bin/gnuplot-nox")) {
+            if (in_ci()) {
+                FAIL() << "gnuplot-nox is not installed";
+            }
+            GTEST_SKIP() << "gnuplot-nox is not installed";
+        }
+        ASSERT_EQ(::symlink("/usr/bin/gnuplot-nox", (bin_ / "gnuplot").c_str()), 0);
     }
 
-    // With `rows` set, in a pseudo-terminal of that size instead of on pipes.
-    ProcessResult launch(const Environment& extra, const std::string& path, int rows = 0,
-                         int columns = 0) const
+    ProcessResult draw(const Environment& extra, const std::string& after_numbers = "")
     {
-        ProcessSetup s;
-        s.argv = {installed_bin + "/wgnuplot", "Disol_ideal.gnp", "-"};
-        if (rows > 0) {
-            s.argv = {"script", "-qec",
-                      "stty rows " + std::to_string(rows) + " cols " + std::to_string(columns) +
-                          " && exec " + installed_bin + "/wgnuplot Disol_ideal.gnp -",
-                      "/dev/null"};
-        }
-        s.cwd = run_.path();
-        s.env = neutral_environment();
-        s.env["PATH"] = path;
+        ProcessSetup s = in_folder(run_.path(), bin_.path() + ":/usr/bin:/bin");
+        s.argv = {installed_tool};
+        s.env["COLUMNS"] = "80";
+        s.env["LINES"] = "30";
         for (const auto& [name, value] : extra) {
             s.env[name] = value;
         }
-        return run_process(s, "");
+        // What follows the four numbers is for gnuplot, which reads after the tool.
+        return run_process(s, standard_input + after_numbers);
     }
 
     ScratchDir run_;
     ScratchDir bin_;
 };
 
-struct LauncherCase : named::Case {
-    Environment env;
-    std::string gnuplot_args;
-    int terminal_rows = 0;  // when set, run in a pseudo-terminal of this size
-    int terminal_columns = 0;
-};
+const std::string how_to_end = "\nPara terminar, escriba quit (o pulse Ctrl-D).\n";
 
-// What gnuplot is given to draw in the console as text, in one drawing:
-// nothing while the script runs, then the finished plot.
-std::string as_text(int columns, int rows)
+TEST_F(RealPlotter, DrawsTheDiagramOnceWithItsNames)
 {
-    return "-e\nset terminal dumb size " + std::to_string(columns) + "," + std::to_string(rows) +
-           "; set output '/dev/null'\nDisol_ideal.gnp\n-e\nset output; replot\n-\n";
-}
-
-class LauncherCases : public Launcher, public testing::WithParamInterface<LauncherCase> {};
-
-TEST_P(LauncherCases, RunsGnuplotWithItsArguments)
-{
-    const LauncherCase& c = GetParam();
-    const ProcessResult r =
-        launch(c.env, bin_.path() + ":/usr/bin:/bin", c.terminal_rows, c.terminal_columns);
-    EXPECT_EQ(r.status, 7) << "gnuplot's status is the launcher's";
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read_file(run_ / "gnuplot_args.txt"), GetParam().gnuplot_args);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Launcher, LauncherCases,
-    testing::Values(
-        LauncherCase{{"NoDisplayDrawsText"}, {}, as_text(80, 24)},
-        LauncherCase{
-            {"TextFitsTheConsole"}, {{"COLUMNS", "132"}, {"LINES", "43"}}, as_text(132, 42)},
-        LauncherCase{{"TextFitsATerminal"}, {}, as_text(100, 39), 40, 100},
-        LauncherCase{
-            {"NonsenseSizeIsIgnored"}, {{"COLUMNS", "ancho"}, {"LINES", "3"}}, as_text(80, 24)},
-        LauncherCase{{"X11Display"}, {{"DISPLAY", ":0"}}, "Disol_ideal.gnp\n-\n"},
-        LauncherCase{
-            {"WaylandDisplay"}, {{"WAYLAND_DISPLAY", "wayland-0"}}, "Disol_ideal.gnp\n-\n"},
-        LauncherCase{{"TerminalChosenByTheUser"}, {{"GNUTERM", "png"}}, "Disol_ideal.gnp\n-\n"}),
-    named::ByName());
-
-TEST_F(Launcher, MissingGnuplotIsExplained)
-{
-    const ProcessResult r = launch({}, installed_bin);
-    EXPECT_EQ(r.status, 127);
-    EXPECT_EQ(r.err,
-              "wgnuplot: no se encuentra el programa gnuplot. Se instala con: apt-get "
-              "install gnuplot\n");
-    EXPECT_FALSE(file_exists(run_ / "gnuplot_args.txt"));
-}
-
-std::size_t count(const std::string& text, char c)
-{
-    std::size_t n = 0;
-    for (const char x : text) {
-        n += x == c;
-    }
-    return n;
-}
-
-TEST(RealPlotter, DrawsTheDiagramInTheConsole)
-{
-    if (!file_exists("/usr/bin/gnuplot")) {
-        if (in_ci()) {
-            FAIL() << "gnuplot is not installed";
-        }
-        GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
-    }
-    ScratchDir run;
-    ProcessSetup s;
-    s.argv = {installed_bin + "/disol_ideal"};
-    s.cwd = run.path();
-    s.env = neutral_environment();  // no display, no terminal chosen
-    s.env["PATH"] = installed_bin + ":/usr/bin:/bin";
-    s.env["LC_ALL"] = "C";
-    // What follows the four numbers is for gnuplot, which reads after the tool.
-    const ProcessResult r = run_process(s, "350 380\n3500 4000\nprint \"fin del dibujo\"\n");
+    const ProcessResult r = draw({}, "print \"fin del dibujo\"\n");
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "fin del dibujo\n");
-
-    // One drawing, not the liquid line alone first: one axis, both keys once.
-    const auto occurrences = [&r](const std::string& text) {
-        std::size_t n = 0;
-        for (std::size_t at = r.out.find(text); at != std::string::npos;
-             at = r.out.find(text, at + 1)) {
-            ++n;
-        }
-        return n;
-    };
-    EXPECT_EQ(occurrences("\n  385 +"), 1u) << r.out;
-    EXPECT_EQ(occurrences("'Disol_ideal.dat' using 2:1"), 1u);
-    EXPECT_EQ(occurrences("'Disol_ideal.dat' using 3:1"), 1u);
-
-    // The last drawing is the finished diagram: both lines and their keys...
-    const std::string drawing = r.out.substr(r.out.rfind("(K): "));
-    const std::string last = drawing.substr(drawing.rfind("\n  385 +"));
-    EXPECT_TRUE(std::regex_search(last, std::regex("'Disol_ideal.dat' using 2:1 \\*{7}")));
-    EXPECT_TRUE(std::regex_search(last, std::regex("'Disol_ideal.dat' using 3:1 #{7}")));
-    EXPECT_GT(count(last, '*'), 40u) << last;
-    EXPECT_GT(count(last, '#'), 40u) << last;
-    // ...on a temperature axis from 350 to 380, composition from 0 to 1.
-    for (const char* tick : {"\n  350 +", "\n  355 |", "\n  380 |"}) {
-        EXPECT_NE(last.find(tick), std::string::npos) << tick << " missing in\n" << last;
+    // In the "C" locale, on a pipe: plain letters.
+    const std::string drawing = r.out.substr(r.out.rfind("(K): ") + 5);
+    EXPECT_EQ(occurrences(drawing, "Diagrama de ebullicion de una disolucion ideal"), 1u)
+        << drawing;
+    EXPECT_TRUE(std::regex_search(drawing, std::regex("Liquido \\(puntos de burbuja\\).\\*{3}")))
+        << drawing;
+    EXPECT_TRUE(std::regex_search(drawing, std::regex("Vapor \\(puntos de rocio\\).#{3}")))
+        << drawing;
+    EXPECT_GT(count(drawing, '*'), 40u);
+    EXPECT_GT(count(drawing, '#'), 40u);
+    // Temperature in kelvin from 350 to 380, composition from 0 to 1.
+    for (const char* tick : {"\n 350 K +", "\n 380 K +"}) {
+        EXPECT_NE(drawing.find(tick), std::string::npos) << tick << " missing in\n" << drawing;
     }
-    EXPECT_TRUE(std::regex_search(last, std::regex("\n +-0.2 +0 +0.2 +0.4 +0.6 +0.8 +1 *\n")))
-        << last;
+    EXPECT_TRUE(std::regex_search(drawing, std::regex("\n +0 +0.2 +0.4 +0.6 +0.8 +1 *\n")))
+        << drawing;
+    EXPECT_NE(drawing.find("Fraccion molar del componente 1"), std::string::npos);
+    // How to end, once, after the diagram: gnuplot's prompt comes next.
+    EXPECT_EQ(occurrences(drawing, how_to_end), 1u);
+    EXPECT_TRUE(
+        drawing.size() >= how_to_end.size() &&
+        drawing.compare(drawing.size() - how_to_end.size(), how_to_end.size(), how_to_end) == 0)
+        << drawing;
+}
+
+TEST_F(RealPlotter, NamesCarryTheirAccentsWhereTheLocaleIsUtf8)
+{
+    const ProcessResult r = draw({{"LC_ALL", "C.UTF-8"}});
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"Diagrama de ebullici\xC3\xB3n de una disoluci\xC3\xB3n ideal",
+                             "L\xC3\xADquido (puntos de burbuja)", "Vapor (puntos de roc\xC3\xADo)",
+                             "Fracci\xC3\xB3n molar del componente 1"}) {
+        EXPECT_NE(r.out.find(name), std::string::npos) << name << " missing in\n" << r.out;
+    }
+}
+
+TEST_F(RealPlotter, ReplotDrawsTheSameDiagram)
+{
+    const ProcessResult r = draw({}, "replot\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(occurrences(r.out, "Liquido (puntos de burbuja)"), 2u) << r.out;
+    EXPECT_EQ(occurrences(r.out, "Diagrama de ebullicion"), 2u) << r.out;
+}
+
+TEST_F(RealPlotter, WithoutAWindowDrawsAsTextAndSaysWhatWouldDrawOne)
+{
+    // A display, and a gnuplot that cannot open a window on it.
+    const ProcessResult r = draw({{"DISPLAY", ":99"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string drawing = r.out.substr(r.out.rfind("(K): ") + 5);
+    EXPECT_EQ(drawing.rfind("\nPara dibujarlo en una ventana, instale el paquete gnuplot-qt.\n", 0),
+              0u)
+        << drawing;
+    EXPECT_EQ(occurrences(drawing, "Liquido (puntos de burbuja)"), 1u) << drawing;
+    EXPECT_EQ(occurrences(drawing, how_to_end), 1u);
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ sort >"$scratch/expected.txt" <<'LIST'
 ./usr
 ./usr/bin
 ./usr/bin/disol_ideal
-./usr/bin/wgnuplot
+./usr/libexec
+./usr/libexec/disol_ideal
+./usr/libexec/disol_ideal/wgnuplot
 ./usr/share
 ./usr/share/doc
 ./usr/share/doc/disol-ideal
@@ -109,9 +111,9 @@ check "the installed tool ends with gnuplot's status, 0" test "$status" -eq 0
     env -i PATH=/nowhere LC_ALL=C "$linux_tool" >/dev/null 2>&1) || true
 check "the installed tool writes the table of the built one" \
     same_file "$scratch/run/Disol_ideal.dat" "$scratch/built/Disol_ideal.dat"
-check "it draws the diagram in the console, both lines" sh -c \
-    "grep -q \"'Disol_ideal.dat' using 2:1 \\*\\*\\*\" '$scratch/run/out.txt' &&
-     grep -q \"'Disol_ideal.dat' using 3:1 ###\" '$scratch/run/out.txt'"
+check "it draws the diagram in the console, both lines named" sh -c \
+    "grep -q 'Liquido (puntos de burbuja).\\*\\*\\*' '$scratch/run/out.txt' &&
+     grep -q 'Vapor (puntos de rocio).###' '$scratch/run/out.txt'"
 check "man disol_ideal finds the English page" sh -c \
     "[ \"\$(env -i PATH=/usr/bin:/bin LANG=C man -w disol_ideal)\" = /usr/share/man/man1/disol_ideal.1.gz ]"
 check "man disol_ideal finds the Spanish page in Spanish" sh -c \
@@ -126,7 +128,7 @@ done
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q disol-ideal >/dev/null 2>&1
 check "purged, the package leaves nothing behind" sh -c \
-    "! dpkg-query -W disol-ideal >/dev/null 2>&1 && [ ! -e /usr/bin/disol_ideal ] && [ ! -e /usr/bin/wgnuplot ]"
+    "! dpkg-query -W disol-ideal >/dev/null 2>&1 && [ ! -e /usr/bin/disol_ideal ] && [ ! -e /usr/libexec/disol_ideal ]"
 
 # The Windows zip.
 unzip -Z1 "$zip" | sort >"$scratch/zip.txt"

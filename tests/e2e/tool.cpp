@@ -29,6 +29,7 @@ Target make_linux_target()
     t.users = true;
     t.fault_injection = true;
     t.replaces_open_files = true;
+    t.terminal = true;
     return t;
 }
 
@@ -122,6 +123,7 @@ const std::string banner =
     "\nla carpeta donde se encuentre wgnuplot.exe"
     "\n el archivo Disol_ideal.gnp es para uso del programa wgnuplot.exe"
     "\n\n\nTemperaturas de ebullici\xF3n T1, T2 (dar T1<T2 en K): ";
+const std::string first_prompt = "\nTemperaturas de ebullici\xF3n T1, T2 (dar T1<T2 en K): ";
 const std::string second_prompt = "\nCalores latentes L1/R, L2/R (K): ";
 const std::string dialogue = banner + second_prompt;
 const std::string bad_numbers =

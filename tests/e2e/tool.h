@@ -27,6 +27,7 @@ struct Target {
     bool users = false;                // owners and permission bits, and nobody to run as
     bool fault_injection = false;      // strace can make its system calls fail
     bool replaces_open_files = false;  // a file another process has open can be replaced
+    bool terminal = false;             // its dialogue can be driven in a pseudo-terminal
 
     // `text` as this program writes it.
     std::string native(const std::string& text) const;
@@ -44,7 +45,8 @@ bool ends_with(const std::string& text, const std::string& end);
 bool locale_installed(const char* name);
 
 // The console texts in Windows-1252 (0xED is í, 0xF3 ó, 0xF1 ñ, 0xFA ú).
-extern const std::string banner;
+extern const std::string banner;  // with the first prompt
+extern const std::string first_prompt;
 extern const std::string second_prompt;
 extern const std::string dialogue;  // banner and both prompts
 extern const std::string bad_numbers;

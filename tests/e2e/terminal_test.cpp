@@ -1,0 +1,114 @@
+// The dialogue with a person at a terminal, in a pseudo-terminal: a refused
+// answer is explained and asked again, the end of input still ends the run,
+// nothing typed ahead reaches the shell, and the letters come as UTF-8.
+
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/tool.h"
+#include "support/named_case.h"
+
+namespace {
+
+// What the terminal shows, without its carriage returns.
+std::string screen_of(const std::string& output)
+{
+    return std::regex_replace(output, std::regex("\r"), "");
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+const std::string try_again =
+    as_utf8("\nSe esperaban dos n\xFAmeros, escritos con punto decimal: 353.2, no 353,2.\n");
+
+class AtATerminal : public Tool {
+protected:
+    void SetUp() override
+    {
+        if (!target().terminal) {
+            GTEST_SKIP() << "the program's console is not a pseudo-terminal here";
+        }
+        Tool::SetUp();
+    }
+
+    // Typed at the terminal, all at once; `then` runs in the same terminal
+    // after the program ends, as a shell would go on.
+    ProcessResult type(const std::string& typed, const std::string& then = "")
+    {
+        ProcessSetup s = setup();
+        s.argv = {"script", "-qec", "'" + target().command.back() + "'" + then, "/dev/null"};
+        return run(s, typed);
+    }
+};
+
+TEST_F(AtATerminal, LettersComeAsUtf8WhereTheLocaleNamesNoCharacterSet)
+{
+    const ProcessResult r = type(standard_input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(screen_of(r.out).find(as_utf8(banner)), std::string::npos) << r.out;
+}
+
+TEST_F(AtATerminal, DecimalCommaIsExplainedAndTheFirstPromptAskedAgain)
+{
+    const ProcessResult r = type("353,2 383,8\n353.2 383.8\n3695 3991\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string screen = screen_of(r.out);
+    EXPECT_EQ(occurrences(screen, try_again + as_utf8(first_prompt).substr(1)), 1u) << screen;
+    EXPECT_EQ(occurrences(screen, as_utf8(first_prompt)), 2u) << screen;
+    EXPECT_EQ(table(), expected_table({353.2, 383.8, 3695, 3991}));
+    EXPECT_TRUE(plotter_ran());
+}
+
+TEST_F(AtATerminal, RefusedSecondAnswerIsAskedAgain)
+{
+    const ProcessResult r = type("350 380\n3500 4000,5\ntres mil\n3500 4000\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string screen = screen_of(r.out);
+    EXPECT_EQ(occurrences(screen, try_again + second_prompt.substr(1)), 2u) << screen;
+    EXPECT_EQ(occurrences(screen, as_utf8(first_prompt)), 1u) << screen;
+    EXPECT_EQ(table(), standard_table());
+}
+
+struct EndCase : named::Case {
+    std::string typed;
+};
+
+class EndOfInputAtAPrompt : public AtATerminal, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfInputAtAPrompt, EndsTheRunAndWritesNoFile)
+{
+    const ProcessResult r = type(GetParam().typed);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(screen_of(r.out).find(as_utf8(bad_numbers)), std::string::npos) << r.out;
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+// Ctrl-D, at each prompt, and after a refused answer.
+INSTANTIATE_TEST_SUITE_P(Tool, EndOfInputAtAPrompt,
+                         testing::Values(EndCase{{"First"}, "\x04"},
+                                         EndCase{{"Second"}, "350 380\n\x04"},
+                                         EndCase{{"AfterARefusal"}, "350,5 380\n\x04"}),
+                         named::ByName());
+
+TEST_F(AtATerminal, NothingTypedAheadReachesTheShell)
+{
+    // The run ends refused, after the numbers were read.
+    ASSERT_EQ(::mkdir((scratch_ / "Disol_ideal.dat").c_str(), 0755), 0);
+    const ProcessResult r = type("350 380\n3500 4000\necho tecleado\n",
+                                 "; echo \"estado $?\"; read -t 2 linea; echo \"leido [$linea]\"");
+    const std::string screen = screen_of(r.out);
+    EXPECT_NE(screen.find("\nestado 1\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\nleido []\n"), std::string::npos) << screen;
+}
+
+}  // namespace
