@@ -55,22 +55,43 @@ make_locale() {
     as_root locale-gen >/dev/null
 }
 
-# True when this kernel runs 32-bit x86 programs (some are built or booted
-# without: ia32_emulation off). Tried for real, on a 91-byte program that
-# only ends, within a time limit.
-runs_32bit_programs() {
-    probe=$(mktemp)
-    printf '\177\105\114\106\001\001\001\000\000\000\000\000\000\000\000\000\002\000\003\000\001\000\000\000\124\200\004\010\064\000\000\000\000\000\000\000\000\000\000\000\064\000\040\000\001\000\000\000\000\000\000\000\001\000\000\000\000\000\000\000\000\200\004\010\000\200\004\010\133\000\000\000\133\000\000\000\005\000\000\000\000\020\000\000\061\333\061\300\100\315\200' >"$probe"
-    chmod +x "$probe"
-    ran=0
-    timeout 10 "$probe" 2>/dev/null || ran=$?
-    rm -f "$probe"
-    [ "$ran" -eq 0 ]
+# Adds Debian's bookworm-backports, from the archive apt already uses.
+add_backports() {
+    list=/etc/apt/sources.list.d/bookworm-backports.sources
+    [ -e "$list" ] && return 0
+    uri=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+    printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "${uri:-http://deb.debian.org/debian}" | as_root tee "$list" >/dev/null
 }
 
-# The Windows program's cross compiler and Wine. Where the kernel runs no
-# 32-bit program, also the 64-bit pair, which the tests use in its place.
-want_windows_tools() {
+# Registers qemu-user's i386 emulator with the kernel for 32-bit programs.
+register_qemu_i386() {
+    mountpoint -q /proc/sys/fs/binfmt_misc ||
+        as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || return 1
+    [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && as_root sh -c 'echo -1 >/proc/sys/fs/binfmt_misc/qemu-i386'
+    printf '%s\n' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386:POCF' |
+        as_root tee /proc/sys/fs/binfmt_misc/register >/dev/null
+}
+
+# The Windows program's cross compiler and Wine, to test the shipped 32-bit
+# program. Where the kernel runs no 32-bit program (ia32_emulation off),
+# qemu-user 10 from bookworm-backports runs them, and Debian's 32-bit Wine
+# with them (bookworm's own qemu 7.2 cannot boot a Wine prefix). Where even
+# that fails, the 64-bit pair, which the tests then use in its place.
+# Installs what was wanted so far along with them.
+install_windows_tools() {
     want g++-mingw-w64-i686 wine wine32:i386
-    runs_32bit_programs || want g++-mingw-w64-x86-64 wine64
+    if "$top/scripts/runs-32bit"; then
+        install_wanted
+        return 0
+    fi
+    add_backports
+    # wine64 boots the tests' Wine prefix without emulation.
+    want qemu-user/bookworm-backports wine64
+    install_wanted
+    echo "Este núcleo no ejecuta programas de 32 bits: se ejecutan con qemu-user."
+    register_qemu_i386 && "$top/scripts/runs-32bit" && return 0
+    echo "Tampoco con qemu-user: las pruebas usan el programa de Windows de 64 bits."
+    want g++-mingw-w64-x86-64 wine64
+    install_wanted
 }

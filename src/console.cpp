@@ -209,3 +209,8 @@ void console_discard_typed()
 {
     discard_typed_input();
 }
+
+bool console_should_wait(int status, unsigned long processes_in_console, bool interactive)
+{
+    return status != 0 && processes_in_console == 1 && interactive;
+}

@@ -41,3 +41,8 @@ void console_skip_line();
 // Drops whatever was typed ahead at a terminal and not read, so that it
 // never reaches the shell when the program ends.
 void console_discard_typed();
+
+// Whether to wait for Enter before ending with `status`: only after a
+// failure, in a console window that closes with the program (none but it
+// uses the window: `processes_in_console` is 1), where a person types.
+bool console_should_wait(int status, unsigned long processes_in_console, bool interactive);

@@ -64,6 +64,10 @@ bool ask(std::string_view prompt, double& first, double& second, bool last)
     return true;
 }
 
+// Started by a double-click, the console window closes when the program
+// ends: a failure must stay on screen until it is read.
+constexpr std::string_view press_enter = "\nPulse Intro para cerrar esta ventana.";
+
 // Reports on a line of its own, after the prompt the user was answering.
 // Nothing typed ahead reaches the shell, which reads the terminal next.
 int fail(std::string_view message)
@@ -119,5 +123,10 @@ int main()
 {
     console_begin();
     report_file_size_limit_as_error();
-    return run_tool();
+    const int status = run_tool();
+    if (console_should_wait(status, processes_in_console(), console_is_interactive())) {
+        console_print(press_enter);
+        console_skip_line();
+    }
+    return status;
 }

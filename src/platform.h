@@ -25,6 +25,11 @@ bool input_is_terminal();
 // read, so that it does not reach the program that reads there next.
 void discard_typed_input();
 
+// How many processes share this program's console window: 1 when it was
+// started alone in a window of its own (a double-click on Windows), which
+// closes when it ends; 0 where there is no such window (POSIX).
+unsigned long processes_in_console();
+
 // Writes `utf8` to `stream` when that is a console window that shows text
 // by its own code page (Windows'), so that the letters show right whatever
 // that page is; false, writing nothing, when `stream` is anything else.
@@ -77,11 +82,17 @@ unsigned long process_number();
 // False when no running process has the number `number`.
 bool process_exists(unsigned long number);
 
+// Lets the command interpreter find the plotter `name` where the user's
+// PATH does not lead to it, by appending a folder to the PATH it inherits:
+// on POSIX this program's private helpers (the wgnuplot launcher); on
+// Windows, when neither the current folder nor the PATH has it, the folder
+// where Windows records or gnuplot's installer puts it. False when it is
+// found nowhere.
+bool find_plotter(const char* name);
+
 // Runs `command` through the system's command interpreter as std::system
 // does, and returns what std::system returned. The command gets back the
-// default handling of the file-size limit's signal, and on POSIX finds
-// this program's private helpers (the wgnuplot launcher) after everything
-// on the user's PATH.
+// default handling of the file-size limit's signal.
 int run_command(const char* command);
 
 // Turns what std::system returned into the status this process ends with.

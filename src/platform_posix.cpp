@@ -53,6 +53,11 @@ void discard_typed_input()
     }
 }
 
+unsigned long processes_in_console()
+{
+    return 0;  // a terminal outlives the programs run in it
+}
+
 bool write_to_console_window(std::FILE*, std::string_view)
 {
     return false;  // a terminal takes the bytes of its own character set
@@ -222,7 +227,7 @@ std::string helpers_folder()
 
 }  // namespace
 
-int run_command(const char* command)
+bool find_plotter(const char*)
 {
     const std::string helpers = helpers_folder();
     if (!helpers.empty()) {
@@ -237,6 +242,12 @@ int run_command(const char* command)
         }
         ::setenv("PATH", (searched + ":" + helpers).c_str(), 1);
     }
+    // Where no launcher is, the shell says so in its own words.
+    return true;
+}
+
+int run_command(const char* command)
+{
     std::signal(SIGXFSZ, SIG_DFL);
     return std::system(command);
 }

@@ -59,6 +59,12 @@ std::string utf8(std::wstring_view text)
 
 }  // namespace
 
+unsigned long processes_in_console()
+{
+    DWORD processes[2];
+    return ::GetConsoleProcessList(processes, 2);
+}
+
 bool write_to_console_window(std::FILE* stream, std::string_view utf8)
 {
     // A console window reads bytes by its code page (850 on a Spanish
@@ -204,6 +210,117 @@ bool process_exists(unsigned long number)
     const bool running = ::GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
     ::CloseHandle(process);
     return running;
+}
+
+namespace {
+
+std::wstring environment(const wchar_t* name)
+{
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) {
+        return L"";
+    }
+    std::wstring value(size, L'\0');
+    value.resize(::GetEnvironmentVariableW(name, &value[0], size));
+    return value;
+}
+
+std::vector<std::wstring> split(const std::wstring& list)
+{
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(L';', start);
+        end = end == std::wstring::npos ? list.size() : end;
+        std::wstring part = list.substr(start, end - start);
+        if (part.size() >= 2 && part.front() == L'"' && part.back() == L'"') {
+            part = part.substr(1, part.size() - 2);
+        }
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+// True when `folder` holds the program `name` under one of `extensions`.
+bool holds_program(const std::wstring& folder, const std::wstring& name,
+                   const std::vector<std::wstring>& extensions)
+{
+    for (const std::wstring& extension : extensions) {
+        const DWORD attributes = ::GetFileAttributesW((folder + L"\\" + name + extension).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The folder of `program` as Windows records it for the Run dialog (App
+// Paths), the user's entry first, read in the 64-bit view: a 64-bit
+// installer writes nothing where a 32-bit program reads by default.
+std::wstring recorded_folder(const std::wstring& program)
+{
+    const std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + program;
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        HKEY opened = nullptr;
+        if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &opened) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        wchar_t path[MAX_PATH * 2] = L"";
+        DWORD size = sizeof path;
+        // REG_SZ, or REG_EXPAND_SZ with its variables expanded.
+        const LONG read =
+            ::RegGetValueW(opened, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, path, &size);
+        ::RegCloseKey(opened);
+        std::wstring value = read == ERROR_SUCCESS ? path : L"";
+        if (value.size() >= 2 && value.front() == L'"') {
+            value = value.substr(1, value.find(L'"', 1) - 1);
+        }
+        const std::size_t slash = value.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) {
+            return value.substr(0, slash);
+        }
+    }
+    return L"";
+}
+
+}  // namespace
+
+bool find_plotter(const char* name)
+{
+    // As cmd looks: the current folder, then the PATH, with PATHEXT's endings.
+    const std::wstring program = wide(name);
+    const std::wstring path = environment(L"PATH");
+    std::wstring endings = environment(L"PATHEXT");
+    const std::vector<std::wstring> extensions =
+        split(endings.empty() ? L".COM;.EXE;.BAT;.CMD" : endings);
+    std::vector<std::wstring> folders = split(path);
+    folders.insert(folders.begin(), L".");
+    for (const std::wstring& folder : folders) {
+        if (holds_program(folder, program, extensions)) {
+            return true;
+        }
+    }
+    // gnuplot's installer leaves the PATH alone unless asked to, but records
+    // where it put the program, by default under Program Files.
+    std::vector<std::wstring> places = {recorded_folder(program + L".exe")};
+    for (const wchar_t* variable : {L"ProgramW6432", L"ProgramFiles", L"ProgramFiles(x86)"}) {
+        const std::wstring programs = environment(variable);
+        if (!programs.empty()) {
+            places.push_back(programs + L"\\gnuplot\\bin");
+        }
+    }
+    for (const std::wstring& place : places) {
+        if (!place.empty() && holds_program(place, program, {L".exe"})) {
+            ::SetEnvironmentVariableW(L"PATH",
+                                      (path.empty() ? place : path + L";" + place).c_str());
+            return true;
+        }
+    }
+    return false;
 }
 
 int run_command(const char* command)

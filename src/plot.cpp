@@ -21,6 +21,10 @@ constexpr const char* command = "wgnuplot Disol_ideal.gnp -";
 
 constexpr std::string_view no_interpreter =
     "\nNo se pudo ejecutar el intérprete de órdenes para abrir wgnuplot.\n";
+// After the interpreter's own words, where gnuplot is found nowhere.
+constexpr std::string_view install_gnuplot =
+    "\nPara dibujar hace falta gnuplot: instálelo desde su distribución para Windows "
+    "(http://www.gnuplot.info); las opciones de su instalador sirven.\n";
 
 }  // namespace
 
@@ -42,6 +46,7 @@ int launch_plotter()
 {
     // What we printed must be on screen before the plotter prints anything.
     std::fflush(stdout);
+    const bool found = find_plotter("wgnuplot");
     const int result = run_command(command);
     const int status = exit_status_of_command(result);
     // Some C libraries report an interpreter that could not be started as
@@ -51,6 +56,9 @@ int launch_plotter()
         console_error(no_interpreter);
         console_discard_typed();
         return 1;
+    }
+    if (!found) {
+        console_error(install_gnuplot);
     }
     return status;
 }

@@ -146,10 +146,17 @@ for text in LEEME.txt LICENSE.txt; do
 done
 check "the program is a 32-bit Windows one" sh -c \
     "i686-w64-mingw32-objdump -f '$folder/disol_ideal.exe' | grep -q 'file format pei-i386'"
+check "it runs as the user who starts it (its manifest)" sh -c \
+    "wrestool -x --raw --type=24 '$folder/disol_ideal.exe' | grep -q 'level=\"asInvoker\"'"
+check "it says its version (its version resource)" sh -c \
+    "wrestool -x --raw --type=16 '$folder/disol_ideal.exe' | iconv -f UTF-16LE -t UTF-8 | tr '\\000' '\\n' |
+     grep -qx '$version'"
 if [ -n "$windows_build" ]; then
     cp "$windows_plotter" "$folder/wgnuplot.exe"
+    "$top/tests/wine_prefix.sh" start "$scratch/wineprefix" "$wine32"
     (cd "$folder" && printf '%s' "$input" |
-        env WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" "$wine32" disol_ideal.exe >/dev/null 2>&1) ||
+        env WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINELOADER="$wine32" \
+            "$wine32" disol_ideal.exe >/dev/null 2>&1) ||
         fail "the Windows program ends with the plotter's status, 0"
     # The table ends without a line break, so its last line gets no CR.
     sed 's/$/\r/' "$scratch/built/Disol_ideal.dat" | head -c -1 >"$scratch/expected_win.dat"
@@ -158,10 +165,10 @@ if [ -n "$windows_build" ]; then
     printf 'Disol_ideal.gnp\n-\n' >"$scratch/args.txt"
     check "it runs the plotter with Disol_ideal.gnp -" \
         same_file "$folder/plotter_args.txt" "$scratch/args.txt"
-    WINEPREFIX="$scratch/wineprefix" wineserver -k 2>/dev/null || true
+    "$top/tests/wine_prefix.sh" stop "$scratch/wineprefix" "$wine32"
 else
-    echo "note: this kernel runs no 32-bit program, so the zip's program is not run here;"
-    echo "      the Windows suite runs the same source built for 64-bit Windows instead"
+    echo "note: this machine runs no 32-bit program, even through qemu-user, so the zip's"
+    echo "      program is not run here; the Windows suite ran the 64-bit build instead"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }

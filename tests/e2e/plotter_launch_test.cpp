@@ -83,13 +83,20 @@ TEST_F(Tool, MissingPlotterLeavesTheInterpreterToSaySo)
 {
     remove_plotter();
     const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.out, target().native(dialogue));
+    EXPECT_NE(r.err.find("wgnuplot"), std::string::npos) << r.err;
     if (target().windows) {
+        // Found nowhere Windows records gnuplot either (see
+        // WindowsPlotterSearch): cmd's words, then what to do.
         EXPECT_NE(r.status, 0);  // cmd's own failure status
+        EXPECT_TRUE(ends_with(
+            r.err, target().native("\nPara dibujar hace falta gnuplot: inst\xE1lelo desde su "
+                                   "distribuci\xF3n para Windows (http://www.gnuplot.info); "
+                                   "las opciones de su instalador sirven.\n")))
+            << r.err;
     } else {
         EXPECT_EQ(r.status, 127);
     }
-    EXPECT_EQ(r.out, target().native(dialogue));
-    EXPECT_NE(r.err.find("wgnuplot"), std::string::npos) << r.err;
     EXPECT_FALSE(plotter_ran());
     EXPECT_EQ(table(), standard_table());
     EXPECT_EQ(script_file(), target().native(script));

@@ -1,9 +1,15 @@
-// What exists only on Windows: the console window and its code page, the
-// system's own words in the user's language, and the Windows program's
-// tables against the Linux program's.
+// What exists only on Windows: the console window, its code page and the
+// wait before it closes; the system's own words in the user's language;
+// where gnuplot is looked for; the program's resources; and the Windows
+// program's tables against the Linux program's.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -17,10 +23,12 @@
 
 namespace {
 
-// What a terminal shows of `output`, without its control sequences.
+// What a terminal shows of `output`: a cursor moved right is a blank, and
+// the other control sequences are left out.
 std::string screen_of(const std::string& output)
 {
-    return std::regex_replace(output, std::regex("\x1b\\[[?0-9;]*[A-Za-z]|\r"), "");
+    const std::string moved = std::regex_replace(output, std::regex("\x1b\\[1?C"), " ");
+    return std::regex_replace(moved, std::regex("\x1b\\[[?0-9;]*[A-Za-z]|\r"), "");
 }
 
 // Runs `command` in Wine's console inside a pseudo-terminal, after `chcp
@@ -64,6 +72,129 @@ TEST_F(WindowsOnly, ConsoleWindowShowsTheLettersWhateverItsCodePage)
                                                           << screen;
 }
 
+// Waits until the window shows `shown`, then types `keys`. Wine's console
+// reads keys as keys only once the program reads, a moment after its
+// prompt: typed earlier, an Enter would reach it as a line feed.
+bool type_after(Process& p, const std::string& shown, const std::string& keys)
+{
+    const bool seen = p.read_until(
+        [&shown](const std::string& out) {
+            return screen_of(out).find(shown) != std::string::npos;
+        },
+        120);
+    ::sleep(2);
+    p.write(keys);
+    return seen;
+}
+
+bool says_press_enter(const std::string& output)
+{
+    return screen_of(output).find("Pulse Intro para cerrar esta ventana.") != std::string::npos;
+}
+
+// Started alone in a console window, as a double-click starts it, the
+// program is the only process of that window, which closes when it ends: a
+// failure waits for Enter. Started from cmd, it does not.
+TEST_F(WindowsOnly, FailureWaitsForEnterOnlyInAWindowOfItsOwn)
+{
+    ASSERT_EQ(::mkdir((scratch_ / "Disol_ideal.dat").c_str(), 0755), 0);
+    std::filesystem::copy_file(target().command.back(), scratch_ / "disol_ideal.exe");
+    const std::string wine = target().command.front();
+    ProcessSetup alone = setup();
+    alone.argv = {"script", "-qec", wine + " disol_ideal.exe", "/dev/null"};
+    Process p(alone);
+    ASSERT_TRUE(type_after(p, "(dar T1<T2 en K):", "350 380 3500 4000\r"))
+        << screen_of(p.out_so_far());
+    ASSERT_TRUE(p.read_until(says_press_enter, 120)) << screen_of(p.out_so_far());
+    ::sleep(1);
+    EXPECT_TRUE(p.running()) << "it ended without waiting";
+    p.write("\r");
+    const ProcessResult waited = p.wait(60);
+    EXPECT_TRUE(waited.ended);
+    EXPECT_EQ(waited.status, 1);
+
+    ProcessSetup from_cmd = alone;
+    from_cmd.argv = {"script", "-qec", wine + " cmd /c disol_ideal.exe", "/dev/null"};
+    Process q(from_cmd);
+    ASSERT_TRUE(type_after(q, "(dar T1<T2 en K):", "350 380 3500 4000\r"))
+        << screen_of(q.out_so_far());
+    const ProcessResult r = q.wait(60);
+    EXPECT_TRUE(r.ended) << "it waited, started from cmd";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(says_press_enter(r.out)) << screen_of(r.out);
+}
+
+// A resource of the program, as wrestool (icoutils) extracts it.
+std::string resource(const std::string& program, const std::string& type)
+{
+    ProcessSetup s;
+    s.argv = {"wrestool", "-x", "--raw", "--type=" + type, program};
+    s.env = {{"PATH", "/usr/bin:/bin"}};
+    return run_process(s, "").out;
+}
+
+// UTF-16LE text as UTF-8, each NUL as a line break.
+std::string from_utf16(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit =
+            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (unit == 0) {
+            out += '\n';
+        } else if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            out += static_cast<char>(0xC0 | unit >> 6);
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | unit >> 12);
+            out += static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return out;
+}
+
+TEST_F(WindowsOnly, ResourcesSayWhatTheProgramIsAndHowItRuns)
+{
+    if (!file_exists("/usr/bin/wrestool")) {
+        if (in_ci()) {
+            FAIL() << "wrestool is not installed";
+        }
+        GTEST_SKIP() << "wrestool is not installed (apt-get install icoutils)";
+    }
+    const std::string program = target().command.back();
+    // As the user who starts it, so no file virtualisation; Windows 7 to 11.
+    const std::string manifest = resource(program, "24");
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos)
+        << manifest;
+    for (const char* windows :
+         {"35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+          "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
+        EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"{") + windows + "}\"/>"),
+                  std::string::npos)
+            << windows;
+    }
+    // Each name after its entry's type (1, text), then its value after the
+    // NULs that align it.
+    const std::string version = from_utf16(resource(program, "16"));
+    const std::pair<std::string, std::string> entries[] = {
+        {"FileVersion", DISOL_VERSION},
+        {"ProductVersion", DISOL_VERSION},
+        {"ProductName", "disol_ideal"},
+        {"FileDescription", "Diagrama de ebullici\xC3\xB3n de una disoluci\xC3\xB3n ideal"},
+        {"OriginalFilename", "disol_ideal.exe"},
+        {"LegalCopyright", "Copyright (c) 2026 the disol_ideal authors. Licencia MIT."}};
+    for (const auto& [name, value] : entries) {
+        const std::size_t at = version.find("\x01" + name + "\n") + 1;
+        const std::size_t start = version.find_first_not_of('\n', at + name.size());
+        EXPECT_TRUE(at != 0 && version.compare(start, value.size() + 1, value + "\n") == 0)
+            << name << " is not " << value << " in\n"
+            << version;
+    }
+}
+
 // ERROR_SHARING_VIOLATION, what a table open in a spreadsheet gives; Wine
 // words it in Spanish with an accent.
 constexpr const char* sharing_violation = "32";
@@ -88,6 +219,115 @@ TEST_F(WindowsOnly, SystemReasonComesInTheUsersLanguage)
     EXPECT_NE(screen_of(shown.out).find("Violaci\xC3\xB3n de recurso compartido"),
               std::string::npos)
         << screen_of(shown.out);
+}
+
+// A Windows path for a Linux one, where Wine shows the Unix root.
+std::string windows_path(const std::string& path)
+{
+    std::string out = "Z:" + path;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+const std::string app_paths =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wgnuplot.exe";
+
+// Where gnuplot stands when neither the run folder nor the PATH holds it.
+// These change the Wine prefix that every test shares, so they run alone,
+// and put back what they change however they end.
+class WindowsPlotterSearch : public WindowsOnly {
+protected:
+    void SetUp() override
+    {
+        WindowsOnly::SetUp();
+        if (!IsSkipped()) {
+            remove_plotter();
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const auto& undo : undo_) {
+            undo();
+        }
+        WindowsOnly::TearDown();
+    }
+
+    // Runs Windows' `reg` in the prefix: to add a key, or delete it.
+    void reg(const std::vector<std::string>& arguments)
+    {
+        ProcessSetup s = setup();
+        s.argv = {target().command.front(), "reg"};
+        s.argv.insert(s.argv.end(), arguments.begin(), arguments.end());
+        ASSERT_EQ(run_process(s, "").status, 0);
+    }
+
+    // Records `program` under App Paths, for the user or for the machine.
+    void record(const std::string& root, const std::string& program)
+    {
+        const std::string key = root + "\\" + app_paths;
+        reg({"add", key, "/ve", "/d", windows_path(program), "/f", "/reg:64"});
+        undo_.push_back([this, key] { reg({"delete", key, "/f", "/reg:64"}); });
+    }
+
+    // Puts `program` where gnuplot's installer puts wgnuplot.exe.
+    void install_in_program_files(const std::string& program)
+    {
+        const std::string gnuplot =
+            target().env.at("WINEPREFIX") + "/drive_c/Program Files/gnuplot";
+        std::filesystem::create_directories(gnuplot + "/bin");
+        std::filesystem::copy_file(program, gnuplot + "/bin/wgnuplot.exe");
+        undo_.push_back([gnuplot] { std::filesystem::remove_all(gnuplot); });
+    }
+
+    // The stand-in, as wgnuplot.exe in a folder of its own.
+    std::string stand_in_elsewhere()
+    {
+        std::filesystem::copy_file(target().plotter, elsewhere_ / "wgnuplot.exe");
+        return elsewhere_ / "wgnuplot.exe";
+    }
+
+    ScratchDir elsewhere_;
+    std::vector<std::function<void()>> undo_;
+};
+
+TEST_F(WindowsPlotterSearch, RecordedForTheUserIsRun)
+{
+    record("HKCU", stand_in_elsewhere());
+    const ProcessResult r = run(standard_input, {{"FAKE_PLOTTER_EXIT", "3"}});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(scratch_ / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
+}
+
+TEST_F(WindowsPlotterSearch, RecordedForTheMachineIsRun)
+{
+    record("HKLM", stand_in_elsewhere());
+    const ProcessResult r = run(standard_input, {{"FAKE_PLOTTER_EXIT", "4"}});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(read_file(scratch_ / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
+}
+
+TEST_F(WindowsPlotterSearch, InstalledInProgramFilesIsRun)
+{
+    install_in_program_files(target().plotter);
+    const ProcessResult r = run(standard_input, {{"FAKE_PLOTTER_EXIT", "5"}});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(scratch_ / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
+}
+
+TEST_F(WindowsPlotterSearch, OneOnThePathStillComesFirst)
+{
+    // Recorded and installed there: a program that writes no record.
+    ScratchDir decoy;
+    std::filesystem::copy_file(DISOL_WINDOWS_REASON_PROBE, decoy / "wgnuplot.exe");
+    record("HKCU", decoy / "wgnuplot.exe");
+    install_in_program_files(DISOL_WINDOWS_REASON_PROBE);
+    stand_in_elsewhere();
+    const ProcessResult r = run(standard_input, {{"WINEPATH", windows_path(elsewhere_.path())}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(scratch_ / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
 }
 
 // The Windows program's tables are the Linux program's, line ends apart,

@@ -220,14 +220,31 @@ bool Process::pump(int timeout_ms)
 
 bool Process::read_until(std::string_view wanted, int seconds)
 {
+    return read_until(
+        [wanted](const std::string& out) {
+            return out.size() >= wanted.size() &&
+                   out.compare(out.size() - wanted.size(), wanted.size(), wanted) == 0;
+        },
+        seconds);
+}
+
+bool Process::read_until(const std::function<bool(const std::string&)>& done, int seconds)
+{
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (result_.out.size() < wanted.size() ||
-           result_.out.compare(result_.out.size() - wanted.size(), wanted.size(), wanted) != 0) {
+    while (!done(result_.out)) {
         if (Clock::now() > deadline || !pump(50)) {
             return false;
         }
     }
     return true;
+}
+
+bool Process::running() const
+{
+    siginfo_t info{};
+    return pid_ > 0 &&
+           ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 ProcessResult Process::wait(int seconds)

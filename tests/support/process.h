@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ public:
 
     // Reads standard output until it ends with `wanted`; false at the deadline.
     bool read_until(std::string_view wanted, int seconds);
+    // Reads standard output until `done` holds for all of it; false at the deadline.
+    bool read_until(const std::function<bool(const std::string&)>& done, int seconds);
+    // True while the process has not ended.
+    bool running() const;
     // Queues input; it is written as the child reads.
     void write(std::string_view input);
     // Closes standard input once the queued input is written.
