@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/named_case.h"
 #include "support/process.h"
+#include "support/text.h"
 
 namespace {
 
@@ -147,15 +148,6 @@ TEST(Launcher, MissingGnuplotIsExplained)
     EXPECT_EQ(r.err,
               "wgnuplot: no se encuentra el programa gnuplot. Se instala con: apt-get "
               "install gnuplot\n");
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 std::size_t count(const std::string& text, char c)

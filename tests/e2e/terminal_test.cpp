@@ -4,29 +4,14 @@
 
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "e2e/tool.h"
 #include "support/named_case.h"
+#include "support/text.h"
 
 namespace {
-
-// What the terminal shows, without its carriage returns.
-std::string screen_of(const std::string& output)
-{
-    return std::regex_replace(output, std::regex("\r"), "");
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 const std::string try_again =
     as_utf8("\nSe esperaban dos n\xFAmeros, escritos con punto decimal: 353.2, no 353,2.\n");

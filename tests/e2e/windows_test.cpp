@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "e2e/tool.h"
+#include "support/text.h"
 
 #ifndef DISOL_WINDOWS_REASON_PROBE
 #define DISOL_WINDOWS_REASON_PROBE ""
 #endif
 
 namespace {
-
-// What a terminal shows of `output`: a cursor moved right is a blank, and
-// the other control sequences are left out.
-std::string screen_of(const std::string& output)
-{
-    const std::string moved = std::regex_replace(output, std::regex("\x1b\\[1?C"), " ");
-    return std::regex_replace(moved, std::regex("\x1b\\[[?0-9;]*[A-Za-z]|\r"), "");
-}
 
 // Runs `command` in Wine's console inside a pseudo-terminal, after `chcp
 // 850`: the console window of a Spanish Windows, whose code page reads the
