@@ -10,14 +10,20 @@
 set -eu
 export WINEPREFIX="$2" WINELOADER="$3" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 boot=$WINELOADER
+arch=win32
 if [ -x /usr/lib/wine/wine64 ]; then
     boot=/usr/lib/wine/wine64
+    arch=win64
     export WINEARCH=win64
 fi
 case "$1" in
 start)
     # A server left by an earlier run would never end for `-w` below.
     wineserver -k 2>/dev/null || true
+    # A prefix made while another Wine was installed is of no use to this one.
+    if [ -f "$WINEPREFIX/system.reg" ] && ! grep -qx "#arch=$arch" "$WINEPREFIX/system.reg"; then
+        rm -rf "$WINEPREFIX"
+    fi
     "$boot" wineboot --init >/dev/null 2>&1 </dev/null
     wineserver -w
     wineserver -p >/dev/null 2>&1 </dev/null
