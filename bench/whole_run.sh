@@ -9,7 +9,8 @@
 #  2. the tool's wgnuplot launcher against gnuplot alone on the same script
 #     and the same text terminal (no display): the launcher's cost;
 #  3. the tool against that minimal program, both through the launcher
-#     with the real gnuplot drawing as text: a whole run as a user has it.
+#     with the real gnuplot drawing as text: a whole run as a user has it;
+#  4. that whole run against gnuplot alone on the same script and terminal.
 #
 #   bench/whole_run.sh [PREFIX]    PREFIX: where the tool is installed
 #                                  (bin/, libexec/); by default the release
@@ -22,7 +23,9 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-want hyperfine gcc libc6-dev cmake make g++ gnuplot-nox
+want hyperfine gcc libc6-dev cmake make g++
+# Any gnuplot draws as text here: gnuplot-nox unless one is installed.
+command -v gnuplot >/dev/null 2>&1 || want gnuplot-nox
 install_wanted
 
 prefix=${1:-$top/build/release/install}
@@ -105,3 +108,6 @@ PATH="/usr/bin:/bin" compare "2. launcher against gnuplot alone, as text" \
 # The minimal program gets no numbers: gnuplot would read them as commands.
 PATH="$launcher_dir:/usr/bin:/bin" compare "3. tool against system() alone, real gnuplot" \
     "$work/feed $work/input.txt $tool" "$work/feed $work/nothing.txt $work/minimal" 40
+PATH="/usr/bin:/bin" compare "4. a whole run against gnuplot alone, as text" \
+    "$work/feed $work/input.txt $tool" \
+    "$work/feed $work/nothing.txt /usr/bin/gnuplot -e 'set terminal dumb size 80,24' Disol_ideal.gnp -" 40

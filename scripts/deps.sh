@@ -95,3 +95,33 @@ install_windows_tools() {
     want g++-mingw-w64-x86-64 wine64
     install_wanted
 }
+
+# Unpacks gnuplot-nox's program into DIR, without installing the package,
+# which would take the place of gnuplot-qt: the tests run it as the gnuplot
+# that cannot open a window.
+unpack_gnuplot_nox() {
+    [ -x "$1/usr/bin/gnuplot-nox" ] && return 0
+    download=$(mktemp -d)
+    (cd "$download" && { apt_get download gnuplot-nox || { apt_get update && apt_get download gnuplot-nox; }; }) \
+        >"$download/log" 2>&1 || { cat "$download/log" >&2; rm -rf "$download"; return 1; }
+    mkdir -p "$1"
+    dpkg-deb -x "$download"/gnuplot-nox_*.deb "$1"
+    rm -rf "$download"
+}
+
+# Builds gnuplot's own Windows program for ARCH (i686 or x86_64) into
+# DIR/ARCH, for the tests under Wine, with the builder that the workplace
+# keeps beside this repository (GNUPLOT_WINDOWS_BUILDER names another).
+# Without the builder there is nothing to build, and those tests say so.
+build_windows_gnuplot() {
+    [ -f "$1/$2/wgnuplot.exe" ] && return 0
+    builder=${GNUPLOT_WINDOWS_BUILDER:-$top/../shared/gnuplot-windows/build-wgnuplot.sh}
+    if [ ! -f "$builder" ]; then
+        echo "No se construye el gnuplot de Windows para las pruebas: falta $builder."
+        return 0
+    fi
+    echo "Construyendo el gnuplot de Windows para las pruebas..."
+    log=$(mktemp)
+    bash "$builder" "$1" "$2" >"$log" 2>&1 || { tail -n 25 "$log" >&2; return 1; }
+    rm -f "$log"
+}

@@ -82,13 +82,14 @@ unsigned long process_number();
 // False when no running process has the number `number`.
 bool process_exists(unsigned long number);
 
-// Lets the command interpreter find the plotter `name` where the user's
-// PATH does not lead to it, by appending a folder to the PATH it inherits:
-// on POSIX this program's private helpers (the wgnuplot launcher); on
-// Windows, when neither the current folder nor the PATH has it, the folder
-// where Windows records or gnuplot's installer puts it. False when it is
-// found nowhere.
-bool find_plotter(const char* name);
+// Prepares what the plotter `name`, started by the command interpreter,
+// inherits from this program. On POSIX the PATH ends with this program's
+// private helpers, where its own wgnuplot lies. On Windows, where neither
+// the current folder nor the PATH holds the plotter, the PATH ends with the
+// folder where Windows records or gnuplot's installer puts it; and GNUPLOT
+// names this program's folder when the gnuplot.ini there names the diagram.
+// False when the plotter is found nowhere.
+bool prepare_plotter_environment(const char* name);
 
 // Runs `command` through the system's command interpreter as std::system
 // does, and returns what std::system returned. The command gets back the

@@ -227,7 +227,7 @@ std::string helpers_folder()
 
 }  // namespace
 
-bool find_plotter(const char*)
+bool prepare_plotter_environment(const char*)
 {
     const std::string helpers = helpers_folder();
     if (!helpers.empty()) {

@@ -287,12 +287,24 @@ std::wstring recorded_folder(const std::wstring& program)
     return L"";
 }
 
-}  // namespace
-
-bool find_plotter(const char* name)
+// The folder this program lies in.
+std::wstring program_folder()
 {
-    // As cmd looks: the current folder, then the PATH, with PATHEXT's endings.
-    const std::wstring program = wide(name);
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()))) ==
+           path.size()) {
+        path.resize(path.size() * 2);
+    }
+    path.resize(length);
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+// As cmd looks: the current folder, then the PATH, with PATHEXT's endings;
+// else where gnuplot's installer puts it. The folder where it was found
+// beyond the PATH is appended to it; false where it is nowhere.
+bool add_plotter_to_path(const std::wstring& program)
+{
     const std::wstring path = environment(L"PATH");
     std::wstring endings = environment(L"PATHEXT");
     const std::vector<std::wstring> extensions =
@@ -321,6 +333,21 @@ bool find_plotter(const char* name)
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool prepare_plotter_environment(const char* name)
+{
+    // Every Windows gnuplot reads gnuplot.ini at start-up, before the
+    // script, from the folder GNUPLOT names: the one beside this program
+    // names the diagram. Without it, the user's own stays in charge.
+    const std::wstring folder = program_folder();
+    const DWORD settings = ::GetFileAttributesW((folder + L"\\gnuplot.ini").c_str());
+    if (settings != INVALID_FILE_ATTRIBUTES && (settings & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        ::SetEnvironmentVariableW(L"GNUPLOT", folder.c_str());
+    }
+    return add_plotter_to_path(wide(name));
 }
 
 int run_command(const char* command)

@@ -46,7 +46,7 @@ int launch_plotter()
 {
     // What we printed must be on screen before the plotter prints anything.
     std::fflush(stdout);
-    const bool found = find_plotter("wgnuplot");
+    const bool found = prepare_plotter_environment("wgnuplot");
     const int result = run_command(command);
     const int status = exit_status_of_command(result);
     // Some C libraries report an interpreter that could not be started as

@@ -1,6 +1,6 @@
-// Stands in for the plotter in the tests: records its arguments and working
-// folder, copies the table and the script as it finds them when it starts,
-// and then ends as the test asks through FAKE_PLOTTER_EXIT (a status) or
+// Stands in for the plotter in the tests: records its arguments, working
+// folder and the GNUPLOT it inherits, copies the table and the script as it finds them when it
+// starts, and then ends as the test asks through FAKE_PLOTTER_EXIT (a status) or
 // FAKE_PLOTTER_SIGNAL (a signal it raises on itself). With FAKE_PLOTTER_INPUT
 // set it first copies its standard input, to its end, to plotter_input.txt.
 
@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         }
     }
     std::ofstream("plotter_cwd.txt", std::ios::binary) << fs::current_path().string();
+    const char* settings = std::getenv("GNUPLOT");
+    std::ofstream("plotter_gnuplot_env.txt", std::ios::binary) << (settings ? settings : "");
     copy_if_there("Disol_ideal.dat", "plotter_saw.dat");
     copy_if_there("Disol_ideal.gnp", "plotter_saw.gnp");
     if (std::getenv("FAKE_PLOTTER_INPUT") != nullptr) {

@@ -112,8 +112,10 @@ check "the installed tool ends with gnuplot's status, 0" test "$status" -eq 0
 check "the installed tool writes the table of the built one" \
     same_file "$scratch/run/Disol_ideal.dat" "$scratch/built/Disol_ideal.dat"
 check "it draws the diagram in the console, both lines named" sh -c \
-    "grep -q 'Liquido (puntos de burbuja).\\*\\*\\*' '$scratch/run/out.txt' &&
-     grep -q 'Vapor (puntos de rocio).###' '$scratch/run/out.txt'"
+    "grep -q '^ *\\*\\*\\*\\*\\*\\* Liquido (puntos de burbuja) *\$' '$scratch/run/out.txt' &&
+     grep -q '^ *###### Vapor (puntos de rocio) *\$' '$scratch/run/out.txt'"
+check "its title gives the figures" \
+    grep -q 'T1 = 350.00 K, T2 = 380.00 K, L1/R = 3500 K, L2/R = 4000 K' "$scratch/run/out.txt"
 check "man disol_ideal finds the English page" sh -c \
     "[ \"\$(env -i PATH=/usr/bin:/bin LANG=C man -w disol_ideal)\" = /usr/share/man/man1/disol_ideal.1.gz ]"
 check "man disol_ideal finds the Spanish page in Spanish" sh -c \
@@ -133,13 +135,14 @@ check "purged, the package leaves nothing behind" sh -c \
 # The Windows zip.
 unzip -Z1 "$zip" | sort >"$scratch/zip.txt"
 printf '%s\n' "disol_ideal-$version-win32/LEEME.txt" "disol_ideal-$version-win32/LICENSE.txt" \
-    "disol_ideal-$version-win32/disol_ideal.exe" | sort >"$scratch/zip_expected.txt"
-check "the zip holds exactly its three files in one folder" \
+    "disol_ideal-$version-win32/disol_ideal.exe" "disol_ideal-$version-win32/gnuplot.ini" |
+    sort >"$scratch/zip_expected.txt"
+check "the zip holds exactly its four files in one folder" \
     same_file "$scratch/zip.txt" "$scratch/zip_expected.txt"
 mkdir "$scratch/win"
 unzip -q "$zip" -d "$scratch/win"
 folder=$scratch/win/disol_ideal-$version-win32
-for text in LEEME.txt LICENSE.txt; do
+for text in LEEME.txt LICENSE.txt gnuplot.ini; do
     lines=$(wc -l <"$folder/$text")
     crlf=$(grep -c "$(printf '\r')\$" "$folder/$text" || true)
     check "$text has CR LF line ends" test "$lines" -gt 0 -a "$lines" -eq "$crlf"
@@ -165,6 +168,8 @@ if [ -n "$windows_build" ]; then
     printf 'Disol_ideal.gnp\n-\n' >"$scratch/args.txt"
     check "it runs the plotter with Disol_ideal.gnp -" \
         same_file "$folder/plotter_args.txt" "$scratch/args.txt"
+    check "it points the plotter at the gnuplot.ini beside it" \
+        test "$(cat "$folder/plotter_gnuplot_env.txt")" = "Z:$(echo "$folder" | tr / '\\')"
     "$top/tests/wine_prefix.sh" stop "$scratch/wineprefix" "$wine32"
 else
     echo "note: this machine runs no 32-bit program, even through qemu-user, so the zip's"

@@ -28,6 +28,11 @@ start)
     wineserver -w
     wineserver -p >/dev/null 2>&1 </dev/null
     "$WINELOADER" cmd /c exit 0 >/dev/null 2>&1 </dev/null
+    # gnuplot's windows draw text only with fonts in the prefix, which this
+    # Wine does not load from its own (fonts-wine).
+    if [ -d /usr/share/wine/fonts ]; then
+        cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
     # Nothing left of a gnuplot that a stopped test put where the program
     # looks for one.
     rm -rf "$WINEPREFIX/drive_c/Program Files/gnuplot"

@@ -16,6 +16,7 @@
 
 #include "e2e/tool.h"
 #include "support/named_case.h"
+#include "support/require.h"
 
 namespace {
 
@@ -314,8 +315,9 @@ TEST_F(Tool, TemporaryFilesOfKilledRunsAreRemoved)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(table(), standard_table());
     std::vector<std::string> expected = kept;
-    expected.insert(expected.end(), {"Disol_ideal.dat", "Disol_ideal.gnp", "plotter_args.txt",
-                                     "plotter_cwd.txt", "plotter_saw.dat", "plotter_saw.gnp"});
+    expected.insert(expected.end(),
+                    {"Disol_ideal.dat", "Disol_ideal.gnp", "plotter_args.txt", "plotter_cwd.txt",
+                     "plotter_gnuplot_env.txt", "plotter_saw.dat", "plotter_saw.gnp"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entries(), expected);
 }
@@ -368,12 +370,7 @@ TEST_P(SystemCallFault, NeverLeavesAFolderWithoutItsTable)
     if (!target().fault_injection) {
         GTEST_SKIP() << "strace reaches only the native program";
     }
-    if (!file_exists("/usr/bin/strace")) {
-        if (in_ci()) {
-            FAIL() << "strace is not installed";
-        }
-        GTEST_SKIP() << "strace is not installed (apt-get install strace)";
-    }
+    REQUIRE_AVAILABLE(missing_program("/usr/bin/strace", "apt-get install strace"));
     const std::string earlier = expected_table({300, 400, 3000, 3000});
     write_file(scratch_ / "Disol_ideal.dat", earlier);
     write_file(scratch_ / "Disol_ideal.gnp", earlier_script);
@@ -396,7 +393,8 @@ TEST_P(SystemCallFault, NeverLeavesAFolderWithoutItsTable)
     EXPECT_EQ(table(), standard_table());
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp", "plotter_args.txt",
-                                        "plotter_cwd.txt", "plotter_saw.dat", "plotter_saw.gnp"}));
+                                        "plotter_cwd.txt", "plotter_gnuplot_env.txt",
+                                        "plotter_saw.dat", "plotter_saw.gnp"}));
 }
 
 // The script is renamed first, the table last.

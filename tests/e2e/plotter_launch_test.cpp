@@ -31,6 +31,9 @@ TEST_F(Tool, PlotterIsHandedCompleteFiles)
         folder = "Z:" + folder;  // where Wine shows the Unix root
     }
     EXPECT_EQ(read_file(scratch_ / "plotter_cwd.txt"), folder);
+    // Windows' gnuplot reads the settings beside the program (see
+    // WindowsSettings); Linux's is handed them by the tool's own wgnuplot.
+    EXPECT_EQ(read_file(scratch_ / "plotter_gnuplot_env.txt") != "", target().windows);
     EXPECT_EQ(read_file(scratch_ / "plotter_saw.dat"), standard_table());
     EXPECT_EQ(read_file(scratch_ / "plotter_saw.gnp"), target().native(script));
     EXPECT_EQ(script_file(), target().native(script));

@@ -95,12 +95,6 @@ std::string with_crlf(const std::string& text)
     return out;
 }
 
-bool ends_with(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 bool locale_installed(const char* name)
 {
     const locale_t locale = ::newlocale(LC_ALL_MASK, name, nullptr);

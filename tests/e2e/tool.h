@@ -13,6 +13,7 @@
 #include "diagram.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/text.h"
 
 // The program under test and what its platform offers.
 struct Target {
@@ -41,7 +42,6 @@ const Target& windows_target();
 const Target& target();
 
 std::string with_crlf(const std::string& text);
-bool ends_with(const std::string& text, const std::string& end);
 bool locale_installed(const char* name);
 
 // The console texts in Windows-1252 (0xED is í, 0xF3 ó, 0xF1 ñ, 0xFA ú).

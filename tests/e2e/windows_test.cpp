@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "e2e/tool.h"
+#include "support/display.h"
+#include "support/named_case.h"
+#include "support/require.h"
 #include "support/text.h"
 
 #ifndef DISOL_WINDOWS_REASON_PROBE
 #define DISOL_WINDOWS_REASON_PROBE ""
+#define DISOL_WINDOWS_GNUPLOT ""
 #endif
 
 namespace {
@@ -151,12 +155,7 @@ std::string from_utf16(const std::string& bytes)
 
 TEST_F(WindowsOnly, ResourcesSayWhatTheProgramIsAndHowItRuns)
 {
-    if (!file_exists("/usr/bin/wrestool")) {
-        if (in_ci()) {
-            FAIL() << "wrestool is not installed";
-        }
-        GTEST_SKIP() << "wrestool is not installed (apt-get install icoutils)";
-    }
+    REQUIRE_AVAILABLE(missing_program("/usr/bin/wrestool", "apt-get install icoutils"));
     const std::string program = target().command.back();
     // As the user who starts it, so no file virtualisation; Windows 7 to 11.
     const std::string manifest = resource(program, "24");
@@ -322,6 +321,136 @@ TEST_F(WindowsPlotterSearch, OneOnThePathStillComesFirst)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(scratch_ / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
 }
+
+// The settings that name the diagram lie beside the program as gnuplot.ini,
+// which every Windows gnuplot reads at start-up from the folder GNUPLOT
+// names: the program points it there for the plotter alone. Without them,
+// the user's own GNUPLOT stays.
+struct SettingsCase : named::Case {
+    bool beside_the_program;
+    std::string users_own;  // GNUPLOT as the user has it, "" for none
+};
+
+class WindowsSettings : public WindowsOnly, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(WindowsSettings, AreWhereThePlotterLooks)
+{
+    const SettingsCase& c = GetParam();
+    ScratchDir program;
+    std::filesystem::copy_file(target().command.back(), program / "disol_ideal.exe");
+    if (c.beside_the_program) {
+        const std::string built = std::filesystem::path(target().command.back()).parent_path();
+        std::filesystem::copy_file(built + "/gnuplot.ini", program / "gnuplot.ini");
+    }
+    ProcessSetup s = setup();
+    s.argv.back() = program / "disol_ideal.exe";
+    if (!c.users_own.empty()) {
+        s.env["GNUPLOT"] = c.users_own;
+    }
+    const ProcessResult r = run(s, standard_input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(scratch_ / "plotter_gnuplot_env.txt"),
+              c.beside_the_program ? windows_path(std::filesystem::canonical(program.path()))
+                                   : c.users_own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, WindowsSettings,
+                         testing::Values(SettingsCase{{"Beside"}, true, ""},
+                                         SettingsCase{
+                                             {"BesideWhateverTheUserHas"}, true, "C:\\mine"},
+                                         SettingsCase{{"NoneKeepsTheUsersOwn"}, false, "C:\\mine"},
+                                         SettingsCase{{"NoneAndNoneOfTheUsers"}, false, ""}),
+                         named::ByName());
+
+// gnuplot's own Windows program, built for the tests from its sources, run
+// by the tool in the folder of the run, on a display of the test's own: the
+// named diagram in its window, saved as SVG from its text window, where
+// quit ends the run with 0. The windows' pictures are kept to be looked at.
+struct RealPlotterCase : named::Case {
+    std::string input;
+    std::string figures;
+    std::string message;  // in the picture, "" for none
+};
+
+class WindowsRealPlotter : public WindowsOnly,
+                           public testing::WithParamInterface<RealPlotterCase> {};
+
+// Wine's desktop, the process "explorer.exe /desktop", outlives the last
+// program on it by a few seconds; one started for programs run without a
+// display would show a window opened meanwhile nowhere. These tests run
+// alone, so none starts while this waits.
+void wait_for_no_wine_desktop()
+{
+    ProcessSetup s;
+    s.argv = {"pgrep", "-f", "explorer.exe /desktop"};
+    s.env = {{"PATH", "/usr/bin:/bin"}};
+    for (int i = 0; i < 120 && run_process(s, "").status == 0; ++i) {
+        ::usleep(250000);
+    }
+}
+
+TEST_P(WindowsRealPlotter, DrawsTheNamedDiagram)
+{
+    const RealPlotterCase& c = GetParam();
+    // Built by scripts/test where the builder is at hand; without it, as
+    // without a display elsewhere than in CI, there is nothing to run.
+    if (!file_exists(DISOL_WINDOWS_GNUPLOT)) {
+        GTEST_SKIP() << DISOL_WINDOWS_GNUPLOT << " is not there (scripts/test builds it)";
+    }
+    REQUIRE_AVAILABLE(VirtualDisplay::why_not());
+    VirtualDisplay display;
+    ASSERT_NE(display.name(), "");
+    remove_plotter();
+    const std::filesystem::path gnuplot = DISOL_WINDOWS_GNUPLOT;
+    std::filesystem::copy_file(gnuplot, scratch_ / "wgnuplot.exe");
+    // Its menus, as gnuplot's installer puts them beside it.
+    std::error_code no_menus;
+    std::filesystem::copy_file(gnuplot.parent_path() / "wgnuplot.mnu", scratch_ / "wgnuplot.mnu",
+                               no_menus);
+    wait_for_no_wine_desktop();
+    Process tool(setup({{"DISPLAY", display.name()}}));
+    tool.write(c.input);
+    tool.close_input();
+
+    const std::string graph = display.wait_for_window(c.figures, 120);
+    ASSERT_NE(graph, "") << display.window_list();
+    EXPECT_NE(display.window_list().find("\"Diagrama de ebullici\xC3\xB3n de una disoluci\xC3\xB3n "
+                                         "ideal: " +
+                                         c.figures + "\""),
+              std::string::npos)
+        << display.window_list();
+    EXPECT_TRUE(display.screenshot(
+        graph, artefact_path("windows-wgnuplot-" + std::string(c.name) + ".png")));
+    const std::string text = display.wait_for_window("gnuplot\": (\"wgnuplot", 30);
+    ASSERT_NE(text, "") << display.window_list();
+    display.type_line(text, "@svg");
+    for (int i = 0; i < 120 && !file_exists(scratch_ / "Disol_ideal.svg"); ++i) {
+        ::usleep(250000);
+    }
+    EXPECT_TRUE(display.screenshot(
+        text, artefact_path("windows-wgnuplot-" + std::string(c.name) + "-text-window.png")));
+    display.type_line(text, "quit");
+    const ProcessResult r = tool.wait(120);
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.status, 0);
+    const std::string svg = read_file(scratch_ / "Disol_ideal.svg");
+    expect_named_svg(svg, c.figures);
+    if (!c.message.empty()) {
+        EXPECT_NE(svg.find(">" + c.message + "<"), std::string::npos) << svg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, WindowsRealPlotter,
+    testing::Values(RealPlotterCase{{"Standard"},
+                                    standard_input,
+                                    "T1 = 350.00 K, T2 = 380.00 K, L1/R = 3500 K, L2/R = 4000 K",
+                                    ""},
+                    RealPlotterCase{{"NoRows"},
+                                    "383.8 353.2\n4040 3695\n",
+                                    "T1 = 383.80 K, T2 = 353.20 K, L1/R = 4040 K, L2/R = 3695 K",
+                                    "La tabla no tiene filas: T1 tiene que ser menor que T2."}),
+    named::ByName());
 
 // The Windows program's tables are the Linux program's, line ends apart,
 // for inputs whose figures are not rounding noise (see StallingSweep).

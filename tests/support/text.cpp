@@ -16,3 +16,9 @@ std::size_t occurrences(const std::string& text, const std::string& part)
     }
     return n;
 }
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}

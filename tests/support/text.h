@@ -6,5 +6,7 @@
 // blank, other control sequences and carriage returns are left out.
 std::string screen_of(const std::string& output);
 
+bool ends_with(const std::string& text, const std::string& end);
+
 // How many times `part` occurs in `text`, overlapping ones included.
 std::size_t occurrences(const std::string& text, const std::string& part);
