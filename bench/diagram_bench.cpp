@@ -31,19 +31,19 @@ void WholeTable(benchmark::State& state)
     }
     // After the first run the script is in place, and stays.
     OutputFile first;
-    std::string ignored;
-    if (write_plot_script(first) == ScriptResult::written) {
-        commit_files({&first}, ignored);
+    if (!write_plot_script(first)) {
+        commit_files({&first});
     }
     for (auto _ : state) {
-        remove_abandoned_files({data_file_name, script_file_name});
         DataFileWriter writer;
-        writer.open(standard);
+        Failure failure = writer.open(standard);
+        remove_abandoned_files({data_file_name, script_file_name}, writer.file());
         sweep_diagram(standard, [&writer](const DiagramRow& row) { writer.write_row(row); });
         OutputFile script;
-        std::string error;
-        if (!writer.close() || write_plot_script(script) != ScriptResult::in_place ||
-            !commit_files({&writer.file()}, error)) {
+        failure = failure ? failure : writer.close();
+        failure = failure ? failure : write_plot_script(script);
+        failure = failure ? failure : commit_files({&script, &writer.file()});
+        if (failure) {
             state.SkipWithError("the files could not be written");
             break;
         }

@@ -9,11 +9,14 @@
 
 namespace {
 
-// What the console needs to remember, fixed at the start: each stream's
-// encoding, and whether a person types the input.
+// What the console needs to remember: each stream's encoding and whether
+// a person types the input, fixed at the start; the first failed write to
+// standard output, and the failed read.
 bool utf8_out = false;
 bool utf8_err = false;
 bool interactive = false;
+int output_error = 0;
+int read_error = 0;
 
 // Longer "numbers" are refused rather than buffered without bound.
 constexpr std::size_t max_number_length = 1000;
@@ -81,6 +84,24 @@ void put(std::FILE* stream, std::string_view text)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+void flush_output()
+{
+    if (std::fflush(stdout) != 0 && output_error == 0) {
+        output_error = last_io_error();
+    }
+}
+
+// The next character of standard input; EOF at its end or when reading
+// fails, which is remembered.
+int next_char()
+{
+    const int c = std::getc(stdin);
+    if (c == EOF && std::ferror(stdin) && read_error == 0) {
+        read_error = last_io_error();
+    }
+    return c;
+}
+
 bool is_space(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -91,52 +112,140 @@ bool is_digit(int c)
     return c >= '0' && c <= '9';
 }
 
+bool is_letter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+int skip_space(int c)
+{
+    while (is_space(c)) {
+        c = next_char();
+    }
+    return c;
+}
+
 // Appends the run of digits starting with `c`; returns the character after it.
 int take_digits(int c, std::string& text)
 {
     while (is_digit(c) && text.size() <= max_number_length) {
         text += static_cast<char>(c);
-        c = std::getc(stdin);
+        c = next_char();
     }
     return c;
 }
 
-// Takes from standard input what "%lf" takes as a number and leaves the
-// character after it unread. False when that is not a whole number.
-bool scan_number(std::string& text)
+// Takes what "%lf" takes as a number, starting with `c`, into `text`;
+// `c` becomes the character after it. False when that is not a whole
+// number.
+bool scan_number(int& c, std::string& text)
 {
-    int c = std::getc(stdin);
-    while (is_space(c)) {
-        c = std::getc(stdin);
-    }
     if (c == '+' || c == '-') {
         text += static_cast<char>(c);
-        c = std::getc(stdin);
+        c = next_char();
     }
     c = take_digits(c, text);
     if (c == '.') {
         text += '.';
-        c = take_digits(std::getc(stdin), text);
+        c = take_digits(next_char(), text);
     }
     bool valid = text.find_first_of("0123456789") != std::string::npos;
     if (valid && (c == 'e' || c == 'E')) {
         text += static_cast<char>(c);
-        c = std::getc(stdin);
+        c = next_char();
         if (c == '+' || c == '-') {
             text += static_cast<char>(c);
-            c = std::getc(stdin);
+            c = next_char();
         }
         const std::size_t exponent_start = text.size();
         c = take_digits(c, text);
         valid = text.size() > exponent_start;
     }
-    if (c != EOF) {
-        std::ungetc(c, stdin);
-    }
     return valid && text.size() <= max_number_length;
 }
 
+double value_of(const std::string& text)
+{
+    double value = 0;
+    // from_chars takes no leading '+'.
+    const char* first = text.data() + (text[0] == '+');
+    const auto result = std::from_chars(first, text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars gives no value then; strtod gives what "%lf" gives, an
+        // infinity or a zero. This program never changes LC_NUMERIC from "C".
+        value = std::strtod(text.c_str(), nullptr);
+    }
+    return value;
+}
+
+// Puts `c` back, for the next read or for the rest of the line to be
+// skipped, and says `answer`; or the read error, when that is why `c`
+// is the end.
+Answer leave(int c, Answer answer)
+{
+    if (c != EOF) {
+        std::ungetc(c, stdin);
+    }
+    return c == EOF && read_error != 0 ? Answer::read_failed : answer;
+}
+
+// A comma after the number `text`: its decimal comma when the number has
+// no point or exponent yet and digits follow, else one between numbers.
+Answer after_comma(const std::string& text)
+{
+    const int c = next_char();
+    const bool decimals = text.find_first_of(".eE") == std::string::npos && is_digit(c);
+    return leave(c, decimals ? Answer::decimal_comma : Answer::comma_between);
+}
+
 }  // namespace
+
+Answer console_read_answer(double& first, double& second, bool must_end)
+{
+    // The prompt goes out, in one write, the moment the program waits.
+    flush_output();
+    int c = skip_space(next_char());
+    if (c == EOF) {
+        return leave(c, Answer::ended);
+    }
+    std::string text;
+    if (!scan_number(c, text)) {
+        return leave(c, Answer::not_numbers);
+    }
+    first = value_of(text);
+    if (c == ',') {
+        return after_comma(text);
+    }
+    c = skip_space(c);
+    if (c == EOF) {
+        return leave(c, Answer::one_number);
+    }
+    if (c == ',') {
+        return leave(next_char(), Answer::comma_between);
+    }
+    text.clear();
+    if (!scan_number(c, text)) {
+        return leave(c, is_letter(c) && text.empty() ? Answer::word_after : Answer::not_numbers);
+    }
+    second = value_of(text);
+    if (!must_end) {
+        return leave(c, Answer::two_numbers);
+    }
+    // Nothing but white space may follow: "4000,5" or "0x1F" would
+    // otherwise pass as 4000 and 0.
+    if (c == ',') {
+        return after_comma(text);
+    }
+    if (c != EOF && !is_space(c)) {
+        return leave(c, is_letter(c) ? Answer::word_after : Answer::not_numbers);
+    }
+    return c == EOF && read_error != 0 ? Answer::read_failed : Answer::two_numbers;
+}
+
+int console_read_error()
+{
+    return read_error;
+}
 
 void console_begin()
 {
@@ -158,33 +267,14 @@ void console_print(std::string_view text)
 
 void console_error(std::string_view text)
 {
-    std::fflush(stdout);
+    flush_output();
     put(stderr, text);
 }
 
-bool console_read_number(double& value)
+int console_output_error()
 {
-    // The banner goes out in one write, the moment the program waits.
-    std::fflush(stdout);
-    std::string text;
-    if (!scan_number(text)) {
-        return false;
-    }
-    // from_chars takes no leading '+'.
-    const char* first = text.data() + (text[0] == '+');
-    const auto result = std::from_chars(first, text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // from_chars gives no value then; strtod gives what "%lf" gives, an
-        // infinity or a zero. This program never changes LC_NUMERIC from "C".
-        value = std::strtod(text.c_str(), nullptr);
-    }
-    return true;
-}
-
-bool console_number_ended()
-{
-    const int c = std::getc(stdin);
-    return c == EOF || is_space(c);
+    flush_output();
+    return output_error;
 }
 
 bool console_is_interactive()
@@ -192,22 +282,12 @@ bool console_is_interactive()
     return interactive;
 }
 
-bool console_input_ended()
-{
-    return std::feof(stdin) != 0;
-}
-
 void console_skip_line()
 {
-    int c = std::getc(stdin);
+    int c = next_char();
     while (c != '\n' && c != EOF) {
-        c = std::getc(stdin);
+        c = next_char();
     }
-}
-
-void console_discard_typed()
-{
-    discard_typed_input();
 }
 
 bool console_should_wait(int status, unsigned long processes_in_console, bool interactive)

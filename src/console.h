@@ -19,28 +19,38 @@ void console_print(std::string_view text);
 // Writes `text` to standard error.
 void console_error(std::string_view text);
 
-// Reads one number as "%lf" would in the "C" locale: skips white space,
-// then takes an optional sign, digits with an optional decimal point and an
-// optional exponent. Whatever follows stays unread. False when the input
-// holds no such number there, or has ended.
-bool console_read_number(double& value);
+// The system's error code of the first write to standard output that
+// failed, once all printed so far is written out; 0 when none did.
+int console_output_error();
 
-// Reads the character after a number: true when it is white space or the
-// input has ended there. Either way the character is gone from the input.
-bool console_number_ended();
+// What became of the answer to a prompt.
+enum class Answer {
+    two_numbers,    // both read
+    decimal_comma,  // a number written with a decimal comma: 353,2
+    comma_between,  // a comma between the two numbers: 353.2, 383.8
+    word_after,     // a unit or a word after a number: 353.2 K
+    one_number,     // the input ended after the first number
+    not_numbers,    // anything else that is not two numbers
+    ended,          // the input ended before the answer began (Ctrl-D)
+    read_failed,    // reading failed: console_read_error() says why
+};
+
+// Reads two numbers as "%lf %lf" does in the "C" locale: white space,
+// line breaks included, before each; each an optional sign, digits with an
+// optional decimal point and an optional exponent. Whatever follows the
+// second stays unread, unless `must_end`: then it must be white space,
+// which is read, or the end of the input. What a refused answer was is
+// told as exactly as its first characters allow.
+Answer console_read_answer(double& first, double& second, bool must_end);
+
+// The system's error code of the read that failed.
+int console_read_error();
 
 // True when a person types the input at a terminal, who can be asked again.
 bool console_is_interactive();
 
-// True once a read has met the end of the input (Ctrl-D at a terminal).
-bool console_input_ended();
-
 // Drops what is left of the line being read, its line break included.
 void console_skip_line();
-
-// Drops whatever was typed ahead at a terminal and not read, so that it
-// never reaches the shell when the program ends.
-void console_discard_typed();
 
 // Whether to wait for Enter before ending with `status`: only after a
 // failure, in a console window that closes with the program (none but it

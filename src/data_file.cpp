@@ -1,5 +1,6 @@
 #include "data_file.h"
 
+#include <string>
 #include <string_view>
 
 #include "fixed_point.h"
@@ -14,10 +15,10 @@ std::string fixed(double value, int decimals)
 
 }  // namespace
 
-bool DataFileWriter::open(const DiagramInput& input)
+Failure DataFileWriter::open(const DiagramInput& input)
 {
-    if (!archivo.open(data_file_name)) {
-        return false;
+    if (Failure failure = archivo.open(data_file_name)) {
+        return failure;
     }
     // The figure after "L1 = " is the one typed at the second prompt: the
     // latent heat already divided by R, hence kelvin.
@@ -26,7 +27,7 @@ bool DataFileWriter::open(const DiagramInput& input)
     archivo.write("\n#T2 = " + fixed(input.T2, 2) + " K, L2 = " + fixed(input.L2, 6) + " K (L2/R)");
     archivo.write("\n#    T     xl      xg   ");
     archivo.write("\n#=======================");
-    return true;
+    return {};
 }
 
 void DataFileWriter::write_row(const DiagramRow& row)
@@ -42,7 +43,7 @@ void DataFileWriter::write_row(const DiagramRow& row)
     archivo.write(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
-bool DataFileWriter::close()
+Failure DataFileWriter::close()
 {
     return archivo.close();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "diagram.h"
+#include "failure.h"
 #include "output_file.h"
 
 constexpr const char* data_file_name = "Disol_ideal.dat";
@@ -14,14 +13,12 @@ constexpr const char* data_file_name = "Disol_ideal.dat";
 class DataFileWriter {
 public:
     // Starts the table with the header for `input`.
-    bool open(const DiagramInput& input);
+    Failure open(const DiagramInput& input);
     // Appends "T xl xg"; a failure here is reported by `close`.
     void write_row(const DiagramRow& row);
-    bool close();
+    Failure close();
 
-    // After `open` or `close` failed: what to tell the user.
-    const std::string& error() const { return archivo.error(); }
-    // The closed table, for `commit_files`.
+    // The table, for `commit_files`.
     OutputFile& file() { return archivo; }
 
 private:

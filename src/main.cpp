@@ -1,13 +1,14 @@
 // The entry point and the console dialogue: the banner, the two prompts and
-// the fixed order of the stages of one run.
+// the fixed order of the stages of one run, each of which hands its failure
+// back here to be reported.
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console.h"
 #include "data_file.h"
 #include "diagram.h"
+#include "failure.h"
 #include "output_file.h"
 #include "platform.h"
 #include "plot.h"
@@ -32,36 +33,55 @@ constexpr std::string_view banner[] = {
 constexpr std::string_view first_prompt = "\nTemperaturas de ebullición T1, T2 (dar T1<T2 en K): ";
 constexpr std::string_view second_prompt = "\nCalores latentes L1/R, L2/R (K): ";
 
-constexpr std::string_view not_two_numbers =
-    "Se esperaban dos números, escritos con punto decimal (por ejemplo 350.5).";
-// At a terminal, before the same prompt again.
-constexpr std::string_view try_again =
-    "\nSe esperaban dos números, escritos con punto decimal: 353.2, no 353,2.";
-
-// Reads the answer to one prompt. Nothing but white space may follow the
-// second number when `must_end`: "4000,5" or "0x1F" would otherwise pass.
-bool read_answer(double& first, double& second, bool must_end)
+// What was wrong with an answer, said at a terminal before the same prompt
+// again, and otherwise as the reason the run ends.
+std::string slip(Answer answer)
 {
-    return console_read_number(first) && console_read_number(second) &&
-           (!must_end || console_number_ended());
+    switch (answer) {
+    case Answer::decimal_comma: return "Escriba los decimales con punto: 353.2, no 353,2.";
+    case Answer::comma_between: return "Separe los dos números con un espacio, no con una coma.";
+    case Answer::word_after: return "Escriba solo los dos números, sin unidades ni palabras.";
+    case Answer::one_number: return "Falta un número: se esperaban dos, separados por un espacio.";
+    case Answer::ended: return "No se ha calculado nada.";
+    case Answer::read_failed:
+        return "No se pudo leer la respuesta: " + system_reason(console_read_error());
+    case Answer::not_numbers:
+    case Answer::two_numbers: break;
+    }
+    return "Se esperaban dos números, escritos con punto decimal (por ejemplo 350.5).";
 }
 
 // Asks `prompt` for two numbers. A person at a terminal who answers
-// otherwise is told so and asked again; any other input, or its end, ends
-// the run there: scripts rely on that.
-bool ask(std::string_view prompt, double& first, double& second, bool last)
+// otherwise is told what was wrong and asked again; any other input, the
+// end of the input or a failed read ends the run there: scripts rely on it.
+// Only white space may follow the second number of the last answer, or,
+// at a terminal, of either.
+Failure ask(std::string_view prompt, double& first, double& second, bool last)
 {
     console_print(prompt);
     const bool interactive = console_is_interactive();
-    while (!read_answer(first, second, last || interactive)) {
-        if (!interactive || console_input_ended()) {
-            return false;
+    for (;;) {
+        const Answer answer = console_read_answer(first, second, last || interactive);
+        if (answer == Answer::two_numbers) {
+            return {};
+        }
+        if (!interactive || answer == Answer::ended || answer == Answer::read_failed) {
+            return {slip(answer)};
         }
         console_skip_line();
-        console_error(try_again);
+        console_error("\n" + slip(answer));
         console_print(prompt);
     }
-    return true;
+}
+
+// What was printed must have reached standard output: a run whose dialogue
+// went nowhere does not pass for a success.
+Failure output_written()
+{
+    const int error = console_output_error();
+    return error == 0
+               ? Failure{}
+               : Failure{"No se pudo escribir en la salida estándar: " + system_reason(error)};
 }
 
 // Started by a double-click, the console window closes when the program
@@ -70,11 +90,11 @@ constexpr std::string_view press_enter = "\nPulse Intro para cerrar esta ventana
 
 // Reports on a line of its own, after the prompt the user was answering.
 // Nothing typed ahead reaches the shell, which reads the terminal next.
-int fail(std::string_view message)
+int fail(const Failure& failure)
 {
-    console_error("\n" + std::string(message) + "\n");
-    console_discard_typed();
-    return 1;
+    console_error("\n" + failure.message + "\n");
+    discard_typed_input();
+    return failure.status;
 }
 
 }  // namespace
@@ -85,38 +105,40 @@ int run_tool()
         console_print(text);
     }
     DiagramInput input{};
-    if (!ask(first_prompt, input.T1, input.T2, false) ||
-        !ask(second_prompt, input.L1, input.L2, true)) {
-        return fail(not_two_numbers);
+    if (Failure f = ask(first_prompt, input.T1, input.T2, false)) {
+        return fail(f);
     }
-
-    remove_abandoned_files({data_file_name, script_file_name});
+    if (Failure f = ask(second_prompt, input.L1, input.L2, true)) {
+        return fail(f);
+    }
+    if (Failure f = output_written()) {
+        return fail(f);
+    }
 
     DataFileWriter writer;
-    if (!writer.open(input)) {
-        return fail(writer.error());
+    if (Failure f = writer.open(input)) {
+        return fail(f);
     }
+    remove_abandoned_files({data_file_name, script_file_name}, writer.file());
     sweep_diagram(input, [&writer](const DiagramRow& row) { writer.write_row(row); });
-    if (!writer.close()) {
-        return fail(writer.error());
+    if (Failure f = writer.close()) {
+        return fail(f);
     }
-
     OutputFile script;
-    std::vector<OutputFile*> files;
-    switch (write_plot_script(script)) {
-    case ScriptResult::failed: return fail(script.error());
-    case ScriptResult::written: files.push_back(&script); break;
-    case ScriptResult::in_place: break;
+    if (Failure f = write_plot_script(script)) {
+        return fail(f);
     }
     // Only now, both complete, do they replace the earlier ones. The table
     // goes last: if it cannot, the earlier table stays, beside at most the
     // script, which is the same in every run.
-    files.push_back(&writer.file());
-    std::string error;
-    if (!commit_files(files, error)) {
-        return fail(error);
+    if (Failure f = commit_files({&script, &writer.file()})) {
+        return fail(f);
     }
-    return launch_plotter();
+    int status = 0;
+    if (Failure f = launch_plotter(status)) {
+        return fail(f);
+    }
+    return status;
 }
 
 int main()

@@ -1,8 +1,9 @@
 #include "output_file.h"
 
-#include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 
 namespace {
 
@@ -11,19 +12,30 @@ constexpr std::size_t block_size = 1 << 16;
 
 constexpr std::string_view temp_suffix = ".tmp";
 
-std::string temp_name_for(const std::string& name, unsigned long process)
+// Older than this, a temporary file is a killed run's.
+constexpr std::int64_t abandoned_after_seconds = 10 * 60;
+
+// "<name>.<process>-<random>.tmp": the process number says whose it is;
+// the random part keeps it apart from a run with the same number in
+// another process-number space, or from a killed run's of a reused one.
+std::string temp_name_for(const std::string& name)
 {
-    return name + "." + std::to_string(process) + std::string(temp_suffix);
+    std::random_device device;
+    const auto mixed = static_cast<std::uint32_t>(
+        device() ^ std::chrono::steady_clock::now().time_since_epoch().count());
+    char random[9];
+    std::snprintf(random, sizeof random, "%08x", static_cast<unsigned>(mixed));
+    return name + "." + std::to_string(process_number()) + "-" + random + std::string(temp_suffix);
 }
 
-bool all_digits(std::string_view text)
+bool is_alphanumeric(char c)
 {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The process number in `file`, when it is a temporary name for `name`:
-// "<name>.<number>.tmp", or "<name>.<number>-<try>.tmp" as 1.0.0 wrote.
-bool temp_owner(std::string_view file, std::string_view name, unsigned long& process)
+// True when `file` is a temporary name for `name`: "<name>.<number>.tmp",
+// "<name>.<number>-<letters or digits>.tmp", as every version wrote them.
+bool is_temp_name(std::string_view file, std::string_view name)
 {
     if (file.size() <= name.size() + 1 + temp_suffix.size() ||
         file.substr(0, name.size()) != name || file[name.size()] != '.' ||
@@ -32,16 +44,20 @@ bool temp_owner(std::string_view file, std::string_view name, unsigned long& pro
     }
     const std::string_view middle =
         file.substr(name.size() + 1, file.size() - name.size() - 1 - temp_suffix.size());
-    // Larger than any process number anywhere: not one of ours.
-    std::uint32_t number = 0;
-    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), number);
-    const std::string_view rest = middle.substr(static_cast<std::size_t>(end - middle.data()));
-    if (error != std::errc() ||
-        (!rest.empty() && (rest[0] != '-' || !all_digits(rest.substr(1))))) {
-        return false;
-    }
-    process = number;
-    return true;
+    const std::size_t dash = middle.find('-');
+    const std::string_view number = middle.substr(0, dash);
+    const std::string_view rest =
+        dash == std::string_view::npos ? std::string_view() : middle.substr(dash + 1);
+    const auto all = [](std::string_view text, bool (*is)(char)) {
+        for (const char c : text) {
+            if (!is(c)) {
+                return false;
+            }
+        }
+        return !text.empty();
+    };
+    return all(number, [](char c) { return c >= '0' && c <= '9'; }) &&
+           (dash == std::string_view::npos || all(rest, is_alphanumeric));
 }
 
 }  // namespace
@@ -51,23 +67,23 @@ OutputFile::~OutputFile()
     discard();
 }
 
-bool OutputFile::open(const char* name)
+Failure OutputFile::open(const char* name)
 {
     if (state_ != State::unused) {
-        return false;
+        return {"No se pudo guardar el archivo " + std::string(name) + ": ya estaba abierto"};
     }
     name_ = name;
     if (const int refused = check_replaceable(name)) {
         return fail(refused);
     }
-    temp_name_ = temp_name_for(name_, process_number());
+    temp_name_ = temp_name_for(name_);
     if (const int failed = create_new_file(temp_name_.c_str(), name, file_)) {
         temp_name_.clear();
         return fail(failed);
     }
     pending_.reserve(block_size);
     state_ = State::open;
-    return true;
+    return {};
 }
 
 void OutputFile::write(std::string_view text)
@@ -81,17 +97,24 @@ void OutputFile::write(std::string_view text)
     }
 }
 
-bool OutputFile::flush()
+void OutputFile::flush()
 {
     const int failed = write_text(file_, pending_);
     pending_.clear();
-    return failed == 0 || fail(failed);
+    if (failed != 0) {
+        write_failure_ = fail(failed);
+    }
 }
 
-bool OutputFile::close()
+Failure OutputFile::close()
 {
-    if (state_ != State::open || !flush()) {
-        return false;
+    if (state_ == State::open) {
+        flush();
+    }
+    if (state_ != State::open) {
+        return write_failure_
+                   ? write_failure_
+                   : Failure{"No se pudo guardar el archivo " + name_ + ": no estaba abierto"};
     }
     const int failed = close_file(file_);
     file_ = no_file;
@@ -99,28 +122,30 @@ bool OutputFile::close()
         return fail(failed);
     }
     state_ = State::closed;
-    return true;
+    return {};
 }
 
-bool OutputFile::commit()
+Failure OutputFile::commit()
 {
+    if (state_ == State::unused) {
+        return {};  // nothing was written: the one in place stays
+    }
     if (state_ != State::closed) {
-        return false;
+        return {"No se pudo guardar el archivo " + name_ + ": no estaba completo"};
     }
     if (const int failed = replace_file(temp_name_.c_str(), name_.c_str())) {
         return fail(failed);
     }
     temp_name_.clear();
     state_ = State::in_place;
-    return true;
+    return {};
 }
 
-bool OutputFile::fail(int code)
+Failure OutputFile::fail(int code)
 {
-    error_ = "No se pudo guardar el archivo " + name_ + ": " + system_reason(code);
     discard();
     state_ = State::failed;
-    return false;
+    return {"No se pudo guardar el archivo " + name_ + ": " + system_reason(code)};
 }
 
 void OutputFile::discard()
@@ -135,26 +160,28 @@ void OutputFile::discard()
     }
 }
 
-bool commit_files(const std::vector<OutputFile*>& files, std::string& error)
+Failure commit_files(const std::vector<OutputFile*>& files)
 {
     for (OutputFile* file : files) {
-        if (!file->commit()) {
-            error = file->error();
-            return false;
+        if (Failure failure = file->commit()) {
+            return failure;
         }
     }
-    return true;
+    return {};
 }
 
-void remove_abandoned_files(const std::vector<const char*>& names)
+void remove_abandoned_files(const std::vector<const char*>& names, const OutputFile& fresh)
 {
-    const unsigned long self = process_number();
+    std::int64_t now = 0;
+    if (fresh.temporary_name().empty() ||
+        modification_time(fresh.temporary_name().c_str(), now) != 0) {
+        return;
+    }
     for (const char* name : names) {
         for (const std::string& file : names_in_current_folder(std::string(name) + ".")) {
-            // One of our own number is from an earlier process: we have
-            // written nothing yet.
-            unsigned long process = 0;
-            if (temp_owner(file, name, process) && (process == self || !process_exists(process))) {
+            std::int64_t modified = 0;
+            if (is_temp_name(file, name) && modification_time(file.c_str(), modified) == 0 &&
+                modified < now - abandoned_after_seconds) {
                 std::remove(file.c_str());
             }
         }

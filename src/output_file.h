@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "failure.h"
 #include "platform.h"
 
 // A text file written under a temporary name beside its own, then put in
@@ -21,23 +22,23 @@ public:
     // `name` or the user may not replace what does. The replacement keeps
     // that file's permissions. An object opens once: a second call fails
     // and leaves the first file as it was.
-    bool open(const char* name);
+    Failure open(const char* name);
     // Failures are remembered and reported by `close`.
     void write(std::string_view text);
     // Completes the file, still under its temporary name.
-    bool close();
+    Failure close();
 
-    // After a failure: a Spanish sentence naming the file and the reason.
-    const std::string& error() const { return error_; }
+    // The temporary name while there is one, else "".
+    const std::string& temporary_name() const { return temp_name_; }
 
 private:
-    friend bool commit_files(const std::vector<OutputFile*>& files, std::string& error);
+    friend Failure commit_files(const std::vector<OutputFile*>& files);
 
     enum class State { unused, open, closed, in_place, failed };
 
-    bool flush();
-    bool commit();
-    bool fail(int code);
+    void flush();
+    Failure commit();
+    Failure fail(int code);
     void discard();
 
     State state_ = State::unused;
@@ -45,15 +46,18 @@ private:
     std::string temp_name_;
     NativeFile file_ = no_file;
     std::string pending_;  // written out in large blocks
-    std::string error_;
+    Failure write_failure_;
 };
 
 // Puts closed files in place, one rename each, in the order given, and
 // stops at the first that cannot be: those before it are in place, it and
-// those after it are not, and `error` says why.
-bool commit_files(const std::vector<OutputFile*>& files, std::string& error);
+// those after it are not, and the failure says why. A file never opened
+// has nothing to put in place.
+Failure commit_files(const std::vector<OutputFile*>& files);
 
-// Removes the temporary files of these names that earlier runs in the
-// current folder left when they were killed: those of processes that no
-// longer exist. A running process's are left alone.
-void remove_abandoned_files(const std::vector<const char*>& names);
+// Removes the temporary files of these names that runs killed part way
+// left in the current folder: those ten minutes older than `fresh`, just
+// opened here. A run's temporary files live for milliseconds, so a live
+// run's are never taken, wherever it runs; and the age is read from the
+// folder's own clock, a network server's as well.
+void remove_abandoned_files(const std::vector<const char*>& names, const OutputFile& fresh);

@@ -35,6 +35,9 @@ unsigned long processes_in_console();
 // that page is; false, writing nothing, when `stream` is anything else.
 bool write_to_console_window(std::FILE* stream, std::string_view utf8);
 
+// The system's error code of the C library's stream call that just failed.
+int last_io_error();
+
 // The system's words for the error code `error`, in the user's language:
 // UTF-8 on Windows, the locale's character set on POSIX. On POSIX this sets the locale categories
 // LC_CTYPE and LC_MESSAGES from the environment for the rest of the run (LC_NUMERIC stays "C"), so
@@ -51,7 +54,8 @@ constexpr NativeFile no_file = -1;
 
 // Whether a new file may be put in place at `path`: 0 when nothing stands
 // there, or a file or a link that the user may replace; else the reason
-// not to, among them something else (a folder) standing there.
+// not to, among them something else (a folder) standing there, and a file
+// or folder the system keeps from change (append-only, immutable).
 int check_replaceable(const char* path);
 
 // Creates the new file `path` for writing, failing if anything stands
@@ -76,11 +80,12 @@ bool text_file_holds(const char* path, std::string_view text);
 // folder cannot be read.
 std::vector<std::string> names_in_current_folder(std::string_view prefix);
 
-// A number that no other running process shares, for temporary names.
+// This process's number, which says whose a temporary file is.
 unsigned long process_number();
 
-// False when no running process has the number `number`.
-bool process_exists(unsigned long number);
+// When the file at `path` was last modified, in seconds, by the clock of
+// the file system that holds it.
+int modification_time(const char* path, std::int64_t& seconds);
 
 // Prepares what the plotter `name`, started by the command interpreter,
 // inherits from this program. On POSIX the PATH ends with this program's
@@ -92,9 +97,11 @@ bool process_exists(unsigned long number);
 bool prepare_plotter_environment(const char* name);
 
 // Runs `command` through the system's command interpreter as std::system
-// does, and returns what std::system returned. The command gets back the
-// default handling of the file-size limit's signal.
-int run_command(const char* command);
+// does and waits for it; `wait_status` is then what std::system would have
+// returned. Fails only when the interpreter cannot be started. The command
+// gets back the default handling of the file-size limit's signal.
+int run_command(const char* command, int& wait_status);
 
-// Turns what std::system returned into the status this process ends with.
-int exit_status_of_command(int system_result);
+// Turns the `wait_status` of a command into the status this process ends
+// with.
+int exit_status_of_command(int wait_status);

@@ -2,18 +2,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+extern char** environ;
 
 bool console_wants_utf8(std::FILE* stream)
 {
@@ -63,6 +69,11 @@ bool write_to_console_window(std::FILE*, std::string_view)
     return false;  // a terminal takes the bytes of its own character set
 }
 
+int last_io_error()
+{
+    return errno;
+}
+
 std::string system_reason(int error)
 {
     // Only a failed run needs the user's language, so only it loads it.
@@ -79,6 +90,13 @@ void report_file_size_limit_as_error()
 
 namespace {
 
+std::string folder_of(const char* path)
+{
+    const std::string name = path;
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "." : name.substr(0, slash + 1);
+}
+
 // In a sticky folder, as /tmp is, only the owner of a file or of the folder
 // may replace the file: the rename would fail after the work was done.
 bool may_replace_in_folder(const char* path, const struct stat& file)
@@ -87,17 +105,38 @@ bool may_replace_in_folder(const char* path, const struct stat& file)
     if (user == 0 || file.st_uid == user) {
         return true;
     }
-    const std::string name = path;
-    const std::size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
     struct stat dir {};
-    return ::stat(folder.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0 || dir.st_uid == user;
+    return ::stat(folder_of(path).c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0 ||
+           dir.st_uid == user;
+}
+
+// Whether the system keeps `path` from change whoever asks (chattr +a or
+// +i): a rename onto it, or within that folder, would fail after the work.
+bool kept_from_change(const char* path)
+{
+#ifdef FS_IOC_GETFLAGS
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    const bool kept = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    ::close(fd);
+    return kept;
+#else
+    (void)path;
+    return false;
+#endif
 }
 
 }  // namespace
 
 int check_replaceable(const char* path)
 {
+    if (kept_from_change(folder_of(path).c_str())) {
+        return EPERM;
+    }
     struct stat earlier {};
     if (::lstat(path, &earlier) != 0) {
         return errno == ENOENT ? 0 : errno;
@@ -112,6 +151,9 @@ int check_replaceable(const char* path)
     }
     if (S_ISREG(earlier.st_mode) && ::access(path, W_OK) != 0) {
         return errno;
+    }
+    if (S_ISREG(earlier.st_mode) && kept_from_change(path)) {
+        return EPERM;
     }
     return may_replace_in_folder(path, earlier) ? 0 : EPERM;
 }
@@ -200,14 +242,14 @@ unsigned long process_number()
     return static_cast<unsigned long>(::getpid());
 }
 
-bool process_exists(unsigned long number)
+int modification_time(const char* path, std::int64_t& seconds)
 {
-    // 0 would name our own process group, and no process has a number
-    // beyond pid_t.
-    if (number == 0 || number > static_cast<unsigned long>(INT_MAX)) {
-        return false;
+    struct stat file {};
+    if (::lstat(path, &file) != 0) {
+        return errno;
     }
-    return ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
+    seconds = file.st_mtime;
+    return 0;
 }
 
 namespace {
@@ -246,24 +288,64 @@ bool prepare_plotter_environment(const char*)
     return true;
 }
 
-int run_command(const char* command)
+int run_command(const char* command, int& wait_status)
 {
-    std::signal(SIGXFSZ, SIG_DFL);
-    return std::system(command);
+    // As the C library's system() does it, but /bin/sh's own start is
+    // checked: posix_spawn fails when the shell cannot be run at all, so a
+    // missing command (127 from the shell) is never taken for it. This
+    // process ignores the terminal's interrupt and quit while it waits;
+    // the shell gets them back, with the file-size limit's signal.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction saved_interrupt {};
+    struct sigaction saved_quit {};
+    ::sigaction(SIGINT, &ignore, &saved_interrupt);
+    ::sigaction(SIGQUIT, &ignore, &saved_quit);
+    sigset_t child_ended;
+    sigemptyset(&child_ended);
+    sigaddset(&child_ended, SIGCHLD);
+    sigset_t saved_mask;
+    ::sigprocmask(SIG_BLOCK, &child_ended, &saved_mask);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGINT, SIGQUIT, SIGXFSZ}) {
+        sigaddset(&defaults, signal);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &saved_mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::string shell_argument = command;
+    char sh[] = "sh";
+    char c[] = "-c";
+    char* const arguments[] = {sh, c, shell_argument.data(), nullptr};
+    pid_t shell = 0;
+    int error = ::posix_spawn(&shell, "/bin/sh", nullptr, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    while (error == 0 && ::waitpid(shell, &wait_status, 0) < 0) {
+        if (errno != EINTR) {
+            error = errno;
+        }
+    }
+
+    ::sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+    ::sigaction(SIGINT, &saved_interrupt, nullptr);
+    ::sigaction(SIGQUIT, &saved_quit, nullptr);
+    return error;
 }
 
-int exit_status_of_command(int system_result)
+int exit_status_of_command(int wait_status)
 {
     // A wait status passed on as it is would lose all but its low 8 bits
     // (256 would read as success), so decode it the way shells report it.
-    if (system_result == -1) {
-        return 1;
+    if (WIFEXITED(wait_status)) {
+        return WEXITSTATUS(wait_status);
     }
-    if (WIFEXITED(system_result)) {
-        return WEXITSTATUS(system_result);
-    }
-    if (WIFSIGNALED(system_result)) {
-        return 128 + WTERMSIG(system_result);
+    if (WIFSIGNALED(wait_status)) {
+        return 128 + WTERMSIG(wait_status);
     }
     return 1;
 }

@@ -81,6 +81,12 @@ bool write_to_console_window(std::FILE* stream, std::string_view utf8)
     return true;
 }
 
+int last_io_error()
+{
+    // The C runtime keeps Windows' own code beside its errno.
+    return static_cast<int>(_doserrno);
+}
+
 std::string system_reason(int error)
 {
     wchar_t* text = nullptr;
@@ -195,21 +201,18 @@ unsigned long process_number()
     return ::GetCurrentProcessId();
 }
 
-bool process_exists(unsigned long number)
+int modification_time(const char* path, std::int64_t& seconds)
 {
-    if (number == 0 || number > 0xFFFFFFFFul) {
-        return false;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (::GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) == 0) {
+        return static_cast<int>(::GetLastError());
     }
-    const HANDLE process =
-        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(number));
-    if (process == nullptr) {
-        // Refused (access denied) means that it is there.
-        return ::GetLastError() != ERROR_INVALID_PARAMETER;
-    }
-    DWORD code = 0;
-    const bool running = ::GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
-    ::CloseHandle(process);
-    return running;
+    // 100-nanosecond ticks since 1601.
+    const auto ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime);
+    seconds = ticks / 10000000;
+    return 0;
 }
 
 namespace {
@@ -350,12 +353,17 @@ bool prepare_plotter_environment(const char* name)
     return add_plotter_to_path(wide(name));
 }
 
-int run_command(const char* command)
+int run_command(const char* command, int& wait_status)
 {
-    return std::system(command);
+    wait_status = std::system(command);
+    if (wait_status == -1) {
+        // The C runtime keeps Windows' own code beside its errno.
+        return _doserrno != 0 ? static_cast<int>(_doserrno) : ERROR_FILE_NOT_FOUND;
+    }
+    return 0;
 }
 
-int exit_status_of_command(int system_result)
+int exit_status_of_command(int wait_status)
 {
-    return system_result;  // already the command's own exit code
+    return wait_status;  // already the command's own exit code
 }

@@ -1,10 +1,9 @@
 #include "plot.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 
-#include "console.h"
 #include "platform.h"
 
 namespace {
@@ -19,46 +18,45 @@ constexpr std::string_view script =
 // drawing stays until the user ends it.
 constexpr const char* command = "wgnuplot Disol_ideal.gnp -";
 
-constexpr std::string_view no_interpreter =
-    "\nNo se pudo ejecutar el intérprete de órdenes para abrir wgnuplot.\n";
-// After the interpreter's own words, where gnuplot is found nowhere.
+// 126, as shells say of a command found but not run: the files were
+// written, but nothing could draw them.
+constexpr int not_started = 126;
+
+// After cmd's own words, where gnuplot is found nowhere.
 constexpr std::string_view install_gnuplot =
-    "\nPara dibujar hace falta gnuplot: instálelo desde su distribución para Windows "
-    "(http://www.gnuplot.info); las opciones de su instalador sirven.\n";
+    "Para dibujar hace falta gnuplot: instálelo desde su distribución para Windows "
+    "(http://www.gnuplot.info); las opciones de su instalador sirven.";
 
 }  // namespace
 
-ScriptResult write_plot_script(OutputFile& archivo2)
+Failure write_plot_script(OutputFile& archivo2)
 {
     // Every run writes the same script, and replacing a file costs the file
     // system more than all the rest of this stage: one in place stays.
     if (text_file_holds(script_file_name, script)) {
-        return ScriptResult::in_place;
+        return {};
     }
-    if (!archivo2.open(script_file_name)) {
-        return ScriptResult::failed;
+    if (Failure failure = archivo2.open(script_file_name)) {
+        return failure;
     }
     archivo2.write(script);
-    return archivo2.close() ? ScriptResult::written : ScriptResult::failed;
+    return archivo2.close();
 }
 
-int launch_plotter()
+Failure launch_plotter(int& status)
 {
     // What we printed must be on screen before the plotter prints anything.
     std::fflush(stdout);
     const bool found = prepare_plotter_environment("wgnuplot");
-    const int result = run_command(command);
-    const int status = exit_status_of_command(result);
-    // Some C libraries report an interpreter that could not be started as
-    // a command not found (127); only then is it worth asking, which costs
-    // a whole shell of its own.
-    if (result == -1 || (status == 127 && std::system(nullptr) == 0)) {
-        console_error(no_interpreter);
-        console_discard_typed();
-        return 1;
+    int wait_status = 0;
+    if (const int error = run_command(command, wait_status)) {
+        return {"No se pudo ejecutar el intérprete de órdenes para abrir wgnuplot: " +
+                    system_reason(error),
+                not_started};
     }
+    status = exit_status_of_command(wait_status);
     if (!found) {
-        console_error(install_gnuplot);
+        return {std::string(install_gnuplot), status};
     }
-    return status;
+    return {};
 }

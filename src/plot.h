@@ -1,22 +1,19 @@
 #pragma once
 
+#include "failure.h"
 #include "output_file.h"
 
 constexpr const char* script_file_name = "Disol_ideal.gnp";
 
-// What became of the plot script.
-enum class ScriptResult {
-    written,   // complete in `archivo2`, still under its temporary name
-    in_place,  // the script there already is exactly this one: left as it is
-    failed,    // `archivo2.error()` says why
-};
-
 // Writes the script "Disol_ideal.gnp" that draws both lines of the table
-// into `archivo2` and closes it, for `commit_files`, unless it is already
-// in place.
-ScriptResult write_plot_script(OutputFile& archivo2);
+// into `archivo2` and closes it, for `commit_files`; unless the script in
+// place is already exactly this one, which stays: `archivo2` is then left
+// unopened.
+Failure write_plot_script(OutputFile& archivo2);
 
 // Runs "wgnuplot Disol_ideal.gnp -" through the system's command
-// interpreter, waits until the user ends the plotter and returns the status
-// this process should end with: the plotter's.
-int launch_plotter();
+// interpreter and waits until the user ends the plotter; `status` is then
+// the plotter's, the one this process ends with. Fails when the command
+// interpreter cannot be started, or where the plotter is found nowhere on
+// Windows, with what to do.
+Failure launch_plotter(int& status);

@@ -78,17 +78,20 @@ protected:
                             std::string* error = nullptr)
     {
         DataFileWriter writer;
-        bool ok = writer.open(input);
+        Failure failure = writer.open(input);
         for (const DiagramRow& row : rows) {
             writer.write_row(row);
         }
-        ok = writer.close() && ok;
-        std::string commit_error;
-        ok = ok && commit_files({&writer.file()}, commit_error);
-        if (error != nullptr) {
-            *error = writer.error();
+        if (!failure) {
+            failure = writer.close();
         }
-        return ok;
+        if (!failure) {
+            failure = commit_files({&writer.file()});
+        }
+        if (error != nullptr) {
+            *error = failure.message;
+        }
+        return !failure;
     }
 
     ScratchDir scratch_;
@@ -220,12 +223,11 @@ TEST_F(OutputFiles, OpenOnce)
 {
     {
         OutputFile file;
-        ASSERT_TRUE(file.open("a.txt"));
+        ASSERT_EQ(file.open("a.txt").message, "");
         file.write("hello");
-        EXPECT_FALSE(file.open("b.txt")) << "a second open must be refused";
-        ASSERT_TRUE(file.close());
-        std::string error;
-        ASSERT_TRUE(commit_files({&file}, error)) << error;
+        EXPECT_NE(file.open("b.txt").message, "") << "a second open must be refused";
+        ASSERT_EQ(file.close().message, "");
+        ASSERT_EQ(commit_files({&file}).message, "");
     }
     EXPECT_EQ(read_file(scratch_ / "a.txt"), "hello");
     EXPECT_EQ(folder_entries(scratch_.path()), std::vector<std::string>{"a.txt"});
@@ -237,16 +239,15 @@ TEST_F(OutputFiles, CommitStopsAtTheFirstThatCannotBePutInPlace)
         OutputFile files[3];
         const char* names[3] = {"first.txt", "second.txt", "third.txt"};
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(files[i].open(names[i]));
+            ASSERT_EQ(files[i].open(names[i]).message, "");
             files[i].write(names[i]);
-            ASSERT_TRUE(files[i].close());
+            ASSERT_EQ(files[i].close().message, "");
         }
         // Something takes the second name after the checks.
         ASSERT_EQ(::mkdir((scratch_ / "second.txt").c_str(), 0755), 0);
-        std::string error;
-        EXPECT_FALSE(commit_files({&files[0], &files[1], &files[2]}, error));
-        EXPECT_EQ(error, std::string("No se pudo guardar el archivo second.txt: ") +
-                             std::strerror(EISDIR));
+        EXPECT_EQ(commit_files({&files[0], &files[1], &files[2]}).message,
+                  std::string("No se pudo guardar el archivo second.txt: ") +
+                      std::strerror(EISDIR));
     }
     EXPECT_EQ(read_file(scratch_ / "first.txt"), "first.txt");
     EXPECT_EQ(folder_entries(scratch_.path()),

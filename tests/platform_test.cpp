@@ -9,7 +9,7 @@
 namespace {
 
 struct WaitStatusCase : named::Case {
-    int wait_status;  // as std::system returns it
+    int wait_status;  // as waitpid gives it
     int exit_status;
 };
 
@@ -22,8 +22,7 @@ TEST_P(CommandStatus, IsDecodedAsShellsReportIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, CommandStatus,
-    testing::Values(WaitStatusCase{{"NotRun"}, -1, 1},
-                    WaitStatusCase{{"Success"}, W_EXITCODE(0, 0), 0},
+    testing::Values(WaitStatusCase{{"Success"}, W_EXITCODE(0, 0), 0},
                     WaitStatusCase{{"Failure"}, W_EXITCODE(3, 0), 3},
                     WaitStatusCase{{"HighestExitCode"}, W_EXITCODE(255, 0), 255},
                     WaitStatusCase{{"KilledBySigterm"}, W_EXITCODE(0, SIGTERM), 143},

@@ -7,6 +7,7 @@
 
 #include "e2e/tool.h"
 #include "support/named_case.h"
+#include "support/require.h"
 
 namespace {
 
@@ -184,11 +185,12 @@ INSTANTIATE_TEST_SUITE_P(Tool, StallingSweep,
 struct BadInputCase : named::Case {
     std::string input;
     bool reached_second_prompt;
+    std::string message;
 };
 
 class BadInput : public Tool, public testing::WithParamInterface<BadInputCase> {};
 
-TEST_P(BadInput, IsRefusedAndTouchesNoFile)
+TEST_P(BadInput, IsNamedAndTouchesNoFile)
 {
     const BadInputCase& c = GetParam();
     write_file(scratch_ / "Disol_ideal.dat", "earlier table");
@@ -197,7 +199,7 @@ TEST_P(BadInput, IsRefusedAndTouchesNoFile)
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, target().native(c.reached_second_prompt ? dialogue : banner));
-    EXPECT_EQ(r.err, target().native(bad_numbers));
+    EXPECT_EQ(r.err, target().native("\n" + c.message + "\n"));
     EXPECT_EQ(table(), "earlier table");
     EXPECT_EQ(script_file(), "earlier script");
     EXPECT_EQ(entries(), (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp"}));
@@ -205,24 +207,91 @@ TEST_P(BadInput, IsRefusedAndTouchesNoFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, BadInput,
-    testing::Values(BadInputCase{{"NoInput"}, "", false},
-                    BadInputCase{{"OnlyBlanks"}, "  \n\n\t ", false},
-                    BadInputCase{{"Words"}, "trescientos cincuenta\n", false},
-                    BadInputCase{{"DecimalComma"}, "350,5 380\n3500 4000\n", false},
-                    BadInputCase{{"OneNumberThenEnd"}, "350", false},
-                    BadInputCase{{"ExponentWithoutDigits"}, "350e 380\n3500 4000\n", false},
-                    BadInputCase{{"SignAlone"}, "- 380\n3500 4000\n", false},
-                    BadInputCase{{"Infinity"}, "inf 380\n3500 4000\n", false},
-                    // Refused rather than buffered without bound.
-                    BadInputCase{{"EndlessNumber"}, std::string(100000, '7'), false},
-                    BadInputCase{{"EndAtSecondPrompt"}, "350 380\n", true},
-                    BadInputCase{{"WordAtSecondPrompt"}, "350 380\ntres mil\n", true},
-                    BadInputCase{{"CommaAtSecondPrompt"}, "350 380\n3500,0 4000\n", true},
-                    // Nothing is read after the last number: it must end there.
-                    BadInputCase{{"LastWithDecimalComma"}, "350 380\n3500 4000,5\n", true},
-                    BadInputCase{{"LastWithLetter"}, "350 380\n3500 4000x\n", true},
-                    BadInputCase{{"LastInHex"}, "350 380\n3500 0x1F\n", true},
-                    BadInputCase{{"LastRunIntoACommand"}, "350 380\n3500 4000quit\n", true}),
+    testing::Values(
+        BadInputCase{{"NoInput"}, "", false, nothing_calculated},
+        BadInputCase{{"OnlyBlanks"}, "  \n\n\t ", false, nothing_calculated},
+        BadInputCase{{"EndAtSecondPrompt"}, "350 380\n", true, nothing_calculated},
+        BadInputCase{{"Words"}, "trescientos cincuenta\n", false, not_numbers},
+        BadInputCase{{"DecimalComma"}, "350,5 380\n3500 4000\n", false, decimal_comma},
+        BadInputCase{{"DecimalCommaWithoutDecimals"}, "350,380\n3500 4000\n", false, decimal_comma},
+        BadInputCase{{"CommaBetween"}, "353.2, 383.8\n3695 3991\n", false, comma_between},
+        BadInputCase{{"CommaBetweenUnspaced"}, "353.2,383.8\n3695 3991\n", false, comma_between},
+        BadInputCase{{"CommaBeforeSecond"}, "353.2 ,383.8\n3695 3991\n", false, comma_between},
+        BadInputCase{{"UnitAfterANumber"}, "353.2 K 383.8 K\n3695 3991\n", false, word_after},
+        BadInputCase{{"OneNumberThenEnd"}, "350", false, one_number},
+        BadInputCase{{"OneNumberAtSecondPrompt"}, "350 380\n3500\n", true, one_number},
+        BadInputCase{{"ExponentWithoutDigits"}, "350e 380\n3500 4000\n", false, not_numbers},
+        BadInputCase{{"SignAlone"}, "- 380\n3500 4000\n", false, not_numbers},
+        BadInputCase{{"Infinity"}, "inf 380\n3500 4000\n", false, not_numbers},
+        // Refused rather than buffered without bound.
+        BadInputCase{{"EndlessNumber"}, std::string(100000, '7'), false, not_numbers},
+        BadInputCase{{"WordAtSecondPrompt"}, "350 380\ntres mil\n", true, not_numbers},
+        BadInputCase{{"CommaAtSecondPrompt"}, "350 380\n3500,0 4000\n", true, decimal_comma},
+        // Nothing is read after the last number: it must end there.
+        BadInputCase{{"LastWithDecimalComma"}, "350 380\n3500 4000,5\n", true, decimal_comma},
+        BadInputCase{{"LastWithLetter"}, "350 380\n3500 4000x\n", true, word_after},
+        BadInputCase{{"LastInHex"}, "350 380\n3500 0x1F\n", true, word_after},
+        BadInputCase{{"LastRunIntoACommand"}, "350 380\n3500 4000quit\n", true, word_after},
+        BadInputCase{{"LastWithOtherSign"}, "350 380\n3500 4000#\n", true, not_numbers}),
     named::ByName());
+
+// A read of the answers that fails, made to fail by strace at the given
+// character of them, is no answer: the run ends, nothing is written.
+struct ReadErrorCase : named::Case {
+    int character;  // strace's count of the reads of the answers
+    bool reached_second_prompt;
+};
+
+class ReadError : public Tool, public testing::WithParamInterface<ReadErrorCase> {};
+
+TEST_P(ReadError, EndsTheRunAndTouchesNoFile)
+{
+    if (!target().fault_injection) {
+        GTEST_SKIP() << "strace reaches only the native program";
+    }
+    REQUIRE_AVAILABLE(missing_program("/usr/bin/strace", "apt-get install strace"));
+    write_file(scratch_ / "Disol_ideal.dat", "earlier table");
+    write_file(scratch_ / "answers.txt", standard_input);
+    // The answers are read a character at a time, and only those reads
+    // are traced (-P): the count is the character's.
+    ProcessSetup s = setup({{"ASAN_OPTIONS", "detect_leaks=0"}});  // the leak check needs ptrace
+    const std::string answers = scratch_ / "answers.txt";
+    s.argv = {
+        "sh", "-c",
+        "exec strace -qq -o /dev/null -P \"$0\" -e trace=read -e inject=read:error=EIO:when=" +
+            std::to_string(GetParam().character) + " \"$1\" < \"$0\"",
+        answers, target().command.back()};
+    const ProcessResult r = run(s, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, GetParam().reached_second_prompt ? dialogue : banner);
+    EXPECT_EQ(r.err, "\nNo se pudo leer la respuesta: Input/output error\n");
+    EXPECT_EQ(table(), "earlier table");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Disol_ideal.dat", "answers.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, ReadError,
+                         testing::Values(ReadErrorCase{{"AtTheFirstCharacter"}, 1, false},
+                                         ReadErrorCase{{"InTheFirstAnswer"}, 5, false},
+                                         ReadErrorCase{{"AtTheSecondAnswer"}, 9, true},
+                                         ReadErrorCase{{"InTheLastNumber"}, 17, true}),
+                         named::ByName());
+
+// What the dialogue printed went nowhere: that run is no success, and it
+// changes nothing.
+TEST_F(Tool, StandardOutputThatCannotBeWrittenEndsTheRun)
+{
+    if (target().windows) {
+        GTEST_SKIP() << "no /dev/full under Wine";
+    }
+    write_file(scratch_ / "Disol_ideal.dat", "earlier table");
+    ProcessSetup s = setup();
+    s.argv = {"sh", "-c", "exec \"$0\" >/dev/full", target().command.back()};
+    const ProcessResult r = run(s, standard_input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nNo se pudo escribir en la salida est\xE1ndar: No space left on device\n");
+    EXPECT_EQ(table(), "earlier table");
+    EXPECT_FALSE(plotter_ran());
+    EXPECT_EQ(entries(), std::vector<std::string>{"Disol_ideal.dat"});
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -208,6 +209,60 @@ INSTANTIATE_TEST_SUITE_P(Tool, TablePermissions,
                                          PermissionCase{{"PrivateKept"}, 0600, true}),
                          named::ByName());
 
+// chattr's attributes on a file, or off again; false where the file
+// system or the user has none.
+bool set_attributes(const std::string& path, const char* change)
+{
+    ProcessSetup s;
+    s.argv = {"chattr", change, path};
+    s.env = {{"PATH", "/usr/bin:/bin:/sbin:/usr/sbin"}};
+    return run_process(s, "").status == 0;
+}
+
+struct KeptCase : named::Case {
+    const char* file;       // the one the system keeps from change
+    const char* attribute;  // as chattr sets it
+};
+
+class KeptFromChange : public Tool, public testing::WithParamInterface<KeptCase> {
+protected:
+    void TearDown() override
+    {
+        // Else nobody could remove it, and the scratch folder would stay.
+        set_attributes(scratch_ / GetParam().file, "-ai");
+        Tool::TearDown();
+    }
+};
+
+// A table or script that the system keeps from change (append-only or
+// immutable) cannot be replaced whoever asks: the run finds it before it
+// renames anything, and changes nothing.
+TEST_P(KeptFromChange, RefusesTheRunBeforeAnyRename)
+{
+    const KeptCase& c = GetParam();
+    if (!target().users) {
+        GTEST_SKIP() << "file attributes are Linux ones";
+    }
+    write_file(scratch_ / "Disol_ideal.dat", earlier_table);
+    write_file(scratch_ / "Disol_ideal.gnp", earlier_script);
+    if (!set_attributes(scratch_ / c.file, c.attribute)) {
+        GTEST_SKIP() << "this file system or user sets no attributes";
+    }
+    const ProcessResult r = run(standard_input);
+    EXPECT_EQ(r.status, 1);
+    expect_not_saved(r.err, c.file, "Operation not permitted");
+    EXPECT_FALSE(plotter_ran());
+    EXPECT_EQ(table(), earlier_table);
+    EXPECT_EQ(script_file(), earlier_script);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, KeptFromChange,
+                         testing::Values(KeptCase{{"AppendOnlyTable"}, "Disol_ideal.dat", "+a"},
+                                         KeptCase{{"ImmutableTable"}, "Disol_ideal.dat", "+i"},
+                                         KeptCase{{"AppendOnlyScript"}, "Disol_ideal.gnp", "+a"}),
+                         named::ByName());
+
 TEST_F(Tool, ScriptAlreadyInPlaceIsLeftAsItIs)
 {
     // The script never changes: one that is already exactly it stays, even
@@ -272,54 +327,86 @@ TEST_F(Tool, SymbolicLinksAreReplacedAndTheirTargetsLeftAlone)
     EXPECT_EQ(read_file(scratch_ / "mine.gnp"), "a script of mine");
 }
 
-// The number of a process that has ended.
-pid_t ended_process()
+// Sets a file's modification time `minutes` back.
+void make_older(const std::string& path, int minutes)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(path, now - std::chrono::minutes(minutes));
 }
 
-TEST_F(Tool, TemporaryFilesOfKilledRunsAreRemoved)
+TEST_F(Tool, TemporaryFilesOfKilledRunsAreRemovedOnceTenMinutesOld)
 {
-    // No process has this number on either platform.
-    const std::string nobodys = "4294967292";
-    std::vector<std::string> abandoned = {"Disol_ideal.dat." + nobodys + ".tmp",
-                                          "Disol_ideal.gnp." + nobodys + "-3.tmp"};
-    std::vector<std::string> kept = {
-        "Disol_ideal.dat." + nobodys + ".old",  // an earlier version's copy of a table
-        "Disol_ideal.dat.notes.tmp",
-        "Disol_ideal.gnp.12x.tmp",
-        "mine." + nobodys + ".tmp",
-    };
-    std::unique_ptr<Process> running;
-    if (!target().windows) {
-        abandoned.push_back("Disol_ideal.dat." + std::to_string(ended_process()) + ".tmp");
-        // A run still going on: its file stays.
-        ProcessSetup s;
-        s.argv = {"sleep", "60"};
-        s.env = {{"PATH", "/usr/bin:/bin"}};
-        running = std::make_unique<Process>(s);
-        kept.push_back("Disol_ideal.gnp." + std::to_string(running->pid()) + ".tmp");
-    }
+    // Temporary names of every version: the number is no process's here,
+    // this test's own, or one that other process-number spaces may use.
+    const std::string process = std::to_string(::getpid());
+    const std::vector<std::string> abandoned = {
+        "Disol_ideal.dat.4294967292.tmp", "Disol_ideal.gnp.4294967292-3.tmp",
+        "Disol_ideal.dat." + process + "-0a1b2c3d.tmp", "Disol_ideal.gnp.1.tmp"};
+    const std::vector<std::string> kept_old = {
+        "Disol_ideal.dat.4294967292.old",  // an earlier version's copy of a table
+        "Disol_ideal.dat.notes.tmp", "Disol_ideal.gnp.12x.tmp", "mine.4294967292.tmp"};
+    // A run's going on, or one killed a moment ago: too new to tell apart.
+    const std::vector<std::string> kept_new = {"Disol_ideal.dat.4294967292-7.tmp",
+                                               "Disol_ideal.gnp." + process + ".tmp"};
     for (const std::string& name : abandoned) {
         write_file(scratch_ / name, "left by a killed run");
+        make_older(scratch_ / name, 11);
     }
-    for (const std::string& name : kept) {
+    for (const std::string& name : kept_old) {
         write_file(scratch_ / name, "kept");
+        make_older(scratch_ / name, 60);
+    }
+    for (const std::string& name : kept_new) {
+        write_file(scratch_ / name, "kept");
+        make_older(scratch_ / name, 9);
     }
     const ProcessResult r = run(standard_input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(table(), standard_table());
-    std::vector<std::string> expected = kept;
+    std::vector<std::string> expected = kept_old;
+    expected.insert(expected.end(), kept_new.begin(), kept_new.end());
     expected.insert(expected.end(),
                     {"Disol_ideal.dat", "Disol_ideal.gnp", "plotter_args.txt", "plotter_cwd.txt",
                      "plotter_gnuplot_env.txt", "plotter_saw.dat", "plotter_saw.gnp"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entries(), expected);
+}
+
+// A run in another process-number space, a container or another machine
+// sharing the folder, may have the same number as one here: its files are
+// left alone while it runs, and its run ends whole.
+TEST_F(Tool, RunsInAnotherProcessNumberSpaceKeepTheirFiles)
+{
+    if (!target().fault_injection) {
+        GTEST_SKIP() << "strace and unshare reach only the native program";
+    }
+    REQUIRE_AVAILABLE(missing_program("/usr/bin/strace", "apt-get install strace"));
+    ProcessSetup probe;
+    probe.argv = {"unshare", "-p", "-f", "--mount-proc", "true"};
+    probe.env = {{"PATH", "/usr/bin:/bin"}};
+    if (run_process(probe, "").status != 0) {
+        GTEST_SKIP() << "this machine does not let this user make a process-number space";
+    }
+    // The first run stops for two seconds before each rename, its files
+    // written; the second runs whole meanwhile, alone in its own space.
+    ProcessSetup first = setup({{"ASAN_OPTIONS", "detect_leaks=0"}});
+    const std::string renames = "rename,renameat,renameat2";
+    first.argv.insert(first.argv.begin(), {"strace", "-qq", "-o", "/dev/null", "-e",
+                                           "inject=" + renames + ":delay_enter=2000000"});
+    Process held(first);
+    held.write(standard_input);
+    held.close_input();
+    ::usleep(500000);
+    ProcessSetup second = setup({{"ASAN_OPTIONS", "detect_leaks=0"}});
+    second.argv.insert(second.argv.begin(), {"unshare", "-p", "-f", "--mount-proc"});
+    const ProcessResult other = run(second, "300 400\n3000 3000\n");
+    EXPECT_EQ(other.status, 0) << other.err;
+    const ProcessResult r = held.wait(60);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(table(), standard_table()) << "the held run renamed last";
+    for (const std::string& name : entries()) {
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
 }
 
 TEST_F(Tool, ConcurrentRunsInOneFolderEachWriteAWholeTable)
@@ -387,7 +474,10 @@ TEST_P(SystemCallFault, NeverLeavesAFolderWithoutItsTable)
     EXPECT_EQ(table(), c.table_replaced ? standard_table() : earlier);
     EXPECT_EQ(script_file(), c.script_replaced ? script : earlier_script);
 
-    // What a killed run left, the next run clears away.
+    // What a killed run left, a run ten minutes later clears away.
+    for (const std::string& name : entries()) {
+        make_older(scratch_ / name, 11);
+    }
     const ProcessResult next = run(standard_input);
     EXPECT_EQ(next.status, 0);
     EXPECT_EQ(table(), standard_table());

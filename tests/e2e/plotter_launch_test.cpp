@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "e2e/tool.h"
 #include "support/named_case.h"
+#include "support/require.h"
 
 namespace {
 
@@ -117,26 +119,62 @@ TEST_F(Tool, RunFolderIsNotSearchedForThePlotter)
     EXPECT_FALSE(plotter_ran());
 }
 
-TEST_F(Tool, InterpreterThatCannotStartIsReported)
+// The command interpreter could not be started: the files are written,
+// nothing draws them. The run says so and ends with 126, as shells do of a
+// command found but not run, told apart from a plotter not found (127).
+struct NotStartedCase : named::Case {
+    const char* reason;               // the system's words, in the "C" locale
+    bool process_limit;               // at most one process: the tool itself
+    std::vector<std::string> strace;  // else what strace injects, into it and its children
+};
+
+class InterpreterNotStarted : public Tool, public testing::WithParamInterface<NotStartedCase> {};
+
+TEST_P(InterpreterNotStarted, IsReportedAndKeepsTheFiles)
 {
-    if (!target().rlimits || !target().users) {
-        GTEST_SKIP() << "the process limit is a POSIX one";
+    const NotStartedCase& c = GetParam();
+    if (!target().rlimits || !target().fault_injection) {
+        GTEST_SKIP() << "process limits and strace are POSIX ones";
     }
-    // Run as nobody (see ProcessSetup), who may not reach the build tree.
-    ASSERT_EQ(::chmod(scratch_.path().c_str(), 0777), 0);
-    std::filesystem::copy_file(target().command.back(), scratch_ / "disol_ideal");
     ProcessSetup s = setup({{"ASAN_OPTIONS", "detect_leaks=0"}});  // the leak check forks
-    s.argv = {scratch_ / "disol_ideal"};
-    s.max_processes = 1;  // itself: the interpreter cannot be started
-    const ProcessResult r = run(s, standard_input);
-    EXPECT_EQ(r.status, 1);
+    if (c.process_limit) {
+        // Run as nobody (see ProcessSetup), who may not reach the build tree.
+        ASSERT_EQ(::chmod(scratch_.path().c_str(), 0777), 0);
+        std::filesystem::copy_file(target().command.back(), scratch_ / "disol_ideal");
+        s.argv = {scratch_ / "disol_ideal"};
+        s.max_processes = 1;
+    } else {
+        REQUIRE_AVAILABLE(missing_program("/usr/bin/strace", "apt-get install strace"));
+        std::vector<std::string> strace = {"strace", "-f", "-qq", "-o", "/dev/null"};
+        strace.insert(strace.end(), c.strace.begin(), c.strace.end());
+        s.argv.insert(s.argv.begin(), strace.begin(), strace.end());
+    }
+    ProcessResult r = run(s, standard_input);
+    // What strace says of a path named to it (-P) is not the tool's.
+    r.err = std::regex_replace(r.err, std::regex("strace: [^\n]*\n"), "");
+    EXPECT_EQ(r.status, 126);
     EXPECT_EQ(r.out, dialogue);
-    EXPECT_EQ(r.err, "\nNo se pudo ejecutar el int\xE9rprete de \xF3rdenes para abrir wgnuplot.\n");
+    EXPECT_EQ(r.err, std::string("\nNo se pudo ejecutar el int\xE9rprete de \xF3rdenes para abrir "
+                                 "wgnuplot: ") +
+                         c.reason + "\n");
     EXPECT_FALSE(plotter_ran());
-    EXPECT_EQ(entries(),
-              (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp", "disol_ideal"}));
     EXPECT_EQ(table(), standard_table());
     EXPECT_EQ(script_file(), script);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, InterpreterNotStarted,
+    testing::Values(NotStartedCase{{"ProcessLimit"}, "Resource temporarily unavailable", true, {}},
+                    NotStartedCase{{"ForkRefused"},
+                                   "Resource temporarily unavailable",
+                                   false,
+                                   {"-e", "inject=clone,clone3,vfork:error=EAGAIN:when=1"}},
+                    // Only the exec of /bin/sh fails (-P), not the tool's own.
+                    NotStartedCase{{"ShellMissing"},
+                                   "No such file or directory",
+                                   false,
+                                   {"-P", "/bin/sh", "-e", "trace=execve", "-e",
+                                    "inject=execve:error=ENOENT"}}),
+    named::ByName());
 
 }  // namespace

@@ -13,8 +13,12 @@
 
 namespace {
 
-const std::string try_again =
-    as_utf8("\nSe esperaban dos n\xFAmeros, escritos con punto decimal: 353.2, no 353,2.\n");
+// What a terminal shows of a refused answer: what was wrong, on a line of
+// its own, then the prompt again.
+std::string asked_again(const std::string& message, const std::string& prompt)
+{
+    return as_utf8("\n" + message + prompt);
+}
 
 class AtATerminal : public Tool {
 protected:
@@ -43,25 +47,49 @@ TEST_F(AtATerminal, LettersComeAsUtf8WhereTheLocaleNamesNoCharacterSet)
     EXPECT_NE(screen_of(r.out).find(as_utf8(banner)), std::string::npos) << r.out;
 }
 
-TEST_F(AtATerminal, DecimalCommaIsExplainedAndTheFirstPromptAskedAgain)
+struct SlipCase : named::Case {
+    std::string typed;
+    std::string message;
+    const std::string* prompt;  // the one asked again
+};
+
+class SlipAtATerminal : public AtATerminal, public testing::WithParamInterface<SlipCase> {};
+
+TEST_P(SlipAtATerminal, IsNamedAndThePromptAskedAgain)
 {
-    const ProcessResult r = type("353,2 383,8\n353.2 383.8\n3695 3991\n");
+    const SlipCase& c = GetParam();
+    const ProcessResult r = type(c.typed);
     EXPECT_EQ(r.status, 0);
     const std::string screen = screen_of(r.out);
-    EXPECT_EQ(occurrences(screen, try_again + as_utf8(first_prompt).substr(1)), 1u) << screen;
-    EXPECT_EQ(occurrences(screen, as_utf8(first_prompt)), 2u) << screen;
-    EXPECT_EQ(table(), expected_table({353.2, 383.8, 3695, 3991}));
+    EXPECT_EQ(occurrences(screen, asked_again(c.message, *c.prompt)), 1u) << screen;
+    EXPECT_EQ(occurrences(screen, as_utf8(*c.prompt)), 2u) << screen;
     EXPECT_TRUE(plotter_ran());
 }
 
-TEST_F(AtATerminal, RefusedSecondAnswerIsAskedAgain)
+INSTANTIATE_TEST_SUITE_P(
+    Tool, SlipAtATerminal,
+    testing::Values(
+        SlipCase{{"DecimalComma"},
+                 "353,2 383,8\n353.2 383.8\n3695 3991\n",
+                 decimal_comma,
+                 &first_prompt},
+        SlipCase{{"CommaBetween"},
+                 "353.2, 383.8\n353.2 383.8\n3695 3991\n",
+                 comma_between,
+                 &first_prompt},
+        SlipCase{{"Units"}, "353.2 K 383.8 K\n353.2 383.8\n3695 3991\n", word_after, &first_prompt},
+        SlipCase{{"Word"}, "tres mil\n353.2 383.8\n3695 3991\n", not_numbers, &first_prompt},
+        SlipCase{{"LastWithDecimalComma"},
+                 "350 380\n3500 4000,5\n3500 4000\n",
+                 decimal_comma,
+                 &second_prompt}),
+    named::ByName());
+
+TEST_F(AtATerminal, RightAnswerAfterSlipsWritesTheTable)
 {
-    const ProcessResult r = type("350 380\n3500 4000,5\ntres mil\n3500 4000\n");
+    const ProcessResult r = type("353,2 383,8\n353.2 383.8\n3695 3991\n");
     EXPECT_EQ(r.status, 0);
-    const std::string screen = screen_of(r.out);
-    EXPECT_EQ(occurrences(screen, try_again + second_prompt.substr(1)), 2u) << screen;
-    EXPECT_EQ(occurrences(screen, as_utf8(first_prompt)), 1u) << screen;
-    EXPECT_EQ(table(), standard_table());
+    EXPECT_EQ(table(), expected_table({353.2, 383.8, 3695, 3991}));
 }
 
 struct EndCase : named::Case {
@@ -74,7 +102,8 @@ TEST_P(EndOfInputAtAPrompt, EndsTheRunAndWritesNoFile)
 {
     const ProcessResult r = type(GetParam().typed);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(screen_of(r.out).find(as_utf8(bad_numbers)), std::string::npos) << r.out;
+    EXPECT_NE(screen_of(r.out).find(as_utf8("\n" + nothing_calculated + "\n")), std::string::npos)
+        << r.out;
     EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 

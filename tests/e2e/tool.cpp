@@ -120,8 +120,13 @@ const std::string banner =
 const std::string first_prompt = "\nTemperaturas de ebullici\xF3n T1, T2 (dar T1<T2 en K): ";
 const std::string second_prompt = "\nCalores latentes L1/R, L2/R (K): ";
 const std::string dialogue = banner + second_prompt;
-const std::string bad_numbers =
-    "\nSe esperaban dos n\xFAmeros, escritos con punto decimal (por ejemplo 350.5).\n";
+const std::string not_numbers =
+    "Se esperaban dos n\xFAmeros, escritos con punto decimal (por ejemplo 350.5).";
+const std::string decimal_comma = "Escriba los decimales con punto: 353.2, no 353,2.";
+const std::string comma_between = "Separe los dos n\xFAmeros con un espacio, no con una coma.";
+const std::string word_after = "Escriba solo los dos n\xFAmeros, sin unidades ni palabras.";
+const std::string one_number = "Falta un n\xFAmero: se esperaban dos, separados por un espacio.";
+const std::string nothing_calculated = "No se ha calculado nada.";
 
 std::string as_utf8(const std::string& cp1252)
 {

@@ -49,7 +49,13 @@ extern const std::string banner;  // with the first prompt
 extern const std::string first_prompt;
 extern const std::string second_prompt;
 extern const std::string dialogue;  // banner and both prompts
-extern const std::string bad_numbers;
+// What was wrong with an answer, as said of it.
+extern const std::string not_numbers;
+extern const std::string decimal_comma;
+extern const std::string comma_between;
+extern const std::string word_after;
+extern const std::string one_number;
+extern const std::string nothing_calculated;
 // The same texts as UTF-8.
 std::string as_utf8(const std::string& cp1252);
 

@@ -54,9 +54,11 @@ protected:
 TEST_F(WindowsOnly, ConsoleWindowShowsTheLettersWhateverItsCodePage)
 {
     std::filesystem::copy_file(target().command.back(), scratch_ / "disol_ideal.exe");
-    // Its input from NUL, so that it prints the banner, then the error, and ends.
+    // Its input from a file of a word, so that it prints the banner, then
+    // what was wrong, and ends.
+    write_file(scratch_ / "answers.txt", "tres\r\n");
     const ProcessResult r =
-        run(console_window(setup({{"LC_ALL", "C.UTF-8"}}), "disol_ideal.exe <nul"), "");
+        run(console_window(setup({{"LC_ALL", "C.UTF-8"}}), "disol_ideal.exe <answers.txt"), "");
     ASSERT_TRUE(r.ended);
     const std::string screen = screen_of(r.out);
     for (const char* word : {"l\xC3\xADneas de separacion", "disoluci\xC3\xB3n ideal",
