@@ -1,10 +1,10 @@
 #include "console.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "double_text.h"
 #include "platform.h"
 
 namespace {
@@ -164,20 +164,6 @@ bool scan_number(int& c, std::string& text)
     return valid && text.size() <= max_number_length;
 }
 
-double value_of(const std::string& text)
-{
-    double value = 0;
-    // from_chars takes no leading '+'.
-    const char* first = text.data() + (text[0] == '+');
-    const auto result = std::from_chars(first, text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // from_chars gives no value then; strtod gives what "%lf" gives, an
-        // infinity or a zero. This program never changes LC_NUMERIC from "C".
-        value = std::strtod(text.c_str(), nullptr);
-    }
-    return value;
-}
-
 // Puts `c` back, for the next read or for the rest of the line to be
 // skipped, and says `answer`; or the read error, when that is why `c`
 // is the end.
@@ -212,7 +198,7 @@ Answer console_read_answer(double& first, double& second, bool must_end)
     if (!scan_number(c, text)) {
         return leave(c, Answer::not_numbers);
     }
-    first = value_of(text);
+    first = parse_double(text);
     if (c == ',') {
         return after_comma(text);
     }
@@ -227,7 +213,7 @@ Answer console_read_answer(double& first, double& second, bool must_end)
     if (!scan_number(c, text)) {
         return leave(c, is_letter(c) && text.empty() ? Answer::word_after : Answer::not_numbers);
     }
-    second = value_of(text);
+    second = parse_double(text);
     if (!must_end) {
         return leave(c, Answer::two_numbers);
     }

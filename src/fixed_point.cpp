@@ -1,8 +1,9 @@
 #include "fixed_point.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "double_text.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ char* write_fixed(char* out, double value, int decimals)
 {
     const double magnitude = std::fabs(value);
     if (decimals < 0 || decimals > fast_decimals || !(magnitude < fast_limit)) {
-        return std::to_chars(out, out + max_fixed_length(decimals), value, std::chars_format::fixed,
-                             decimals)
-            .ptr;
+        return write_fixed_exactly(out, value, decimals);
     }
     const std::uint64_t scaled =
         magnitude < rounds_to_zero ? 0 : scaled_rounded(magnitude, scales[decimals]);

@@ -1,7 +1,9 @@
 #pragma once
 
-// Everything that differs between the POSIX and the Windows build lives
-// behind these few functions (platform_posix.cpp, platform_windows.cpp).
+// Everything that differs between the builds lives behind these few
+// functions: Linux's (platform_posix.cpp), Windows' (platform_windows.cpp)
+// and the browser's page (platform_web.cpp); the first and the last share
+// the files of platform_posix_files.cpp.
 // Those that can fail return a system error code: 0 for success, else the
 // platform's own number (errno on POSIX, GetLastError() on Windows), which
 // only `system_reason` turns into words.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The release files as a teacher gets them. Makes both with scripts/package;
+# The release files as a teacher gets them. Makes the three with scripts/package;
 # checks the Debian package with lintian and its listing, installs it for
 # real, runs it and purges it again, whatever fails or stops the test;
 # lists the zip, unpacks it and runs its program under Wine with the tests'
@@ -16,10 +16,13 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 linux_tool=$build/src/disol_ideal
 windows_build=$build/windows-i686
 [ -d "$windows_build" ] || windows_build=""
+web_build=$build/web
+[ -d "$web_build" ] || web_build=""
 windows_plotter=$build/windows-i686/tests/fake_wgnuplot.exe
 wine32=/usr/lib/wine/wine
 deb=$top/dist/disol-ideal_$version-1_amd64.deb
 zip=$top/dist/disol_ideal-$version-win32.zip
+web_page=$top/dist/disol_ideal-$version.html
 scratch=$(mktemp -d)
 failures=0
 
@@ -52,7 +55,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-"$top/scripts/package" $windows_build >"$scratch/package.log" 2>&1 || {
+"$top/scripts/package" "$windows_build" "$web_build" >"$scratch/package.log" 2>&1 || {
     cat "$scratch/package.log"
     echo "FAILED: scripts/package"
     exit 1
@@ -174,6 +177,13 @@ if [ -n "$windows_build" ]; then
 else
     echo "note: this machine runs no 32-bit program, even through qemu-user, so the zip's"
     echo "      program is not run here; the Windows suite ran the 64-bit build instead"
+fi
+
+# The page: one file that needs nothing else, the one the page's tests ran.
+check "the page is one HTML file" sh -c "head -c 15 '$web_page' | grep -qi '^<!doctype html>'"
+check "it loads nothing from elsewhere" sh -c "! grep -qiE '<(script|img|link)[^>]* (src|href)=' '$web_page'"
+if [ -n "$web_build" ]; then
+    check "it is the page the tests ran" same_file "$web_page" "$web_build/src/disol_ideal.html"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }

@@ -25,7 +25,7 @@ TEST_F(Tool, StandardRunWritesTheDialogueAndTheTable)
     const ProcessResult r = run(standard_input);
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, target().native(dialogue) + plotter_mark);
+    EXPECT_EQ(r.out, target().console(dialogue) + plotter_mark);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(table(), standard_table());
     EXPECT_EQ(count_lines(table()), 5u + 1002u);
@@ -51,8 +51,8 @@ TEST_P(Encoding, FollowsTheCharacterSetButNeverTheNumberFormat)
     }
     const ProcessResult r = run(standard_input, env);
     EXPECT_EQ(r.status, 0);
-    // The Windows program always writes the single bytes.
-    const bool utf8 = c.utf8 && !target().windows;
+    // The Windows program always writes the single bytes, the page's UTF-8.
+    const bool utf8 = target().utf8_console || (c.utf8 && !target().windows);
     EXPECT_EQ(r.out, target().native(utf8 ? as_utf8(dialogue) : dialogue) + plotter_mark);
     EXPECT_EQ(table(), standard_table());
 }
@@ -75,15 +75,16 @@ TEST_F(Tool, BannerAndFirstPromptArriveBeforeAnyInput)
     // outlast a slow machine.
     constexpr int seconds = 60;
     Process p(setup());
-    ASSERT_TRUE(p.read_until(target().native(banner), seconds)) << "got only: " << p.out_so_far();
+    ASSERT_TRUE(p.read_until(target().console(banner), seconds)) << "got only: " << p.out_so_far();
     EXPECT_FALSE(file_exists(scratch_ / "Disol_ideal.dat"));
     p.write("350 380\n");
-    ASSERT_TRUE(p.read_until(target().native(dialogue), seconds)) << "got only: " << p.out_so_far();
+    ASSERT_TRUE(p.read_until(target().console(dialogue), seconds))
+        << "got only: " << p.out_so_far();
     p.write("3500 4000\n");
     p.close_input();
     const ProcessResult r = p.wait(seconds);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, target().native(dialogue) + plotter_mark);
+    EXPECT_EQ(r.out, target().console(dialogue) + plotter_mark);
 }
 
 TEST_F(Tool, FourNumbersOnOneLineAnswerBothPrompts)
@@ -94,7 +95,7 @@ TEST_F(Tool, FourNumbersOnOneLineAnswerBothPrompts)
     const ProcessResult r = p.wait(60);
     ASSERT_TRUE(r.ended) << "the program waited for more input";
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, target().native(dialogue) + plotter_mark);
+    EXPECT_EQ(r.out, target().console(dialogue) + plotter_mark);
     EXPECT_EQ(table(), standard_table());
 }
 
@@ -109,7 +110,7 @@ TEST_P(InputForms, AreReadAsNumbers)
 {
     const ProcessResult r = run(GetParam().input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, target().native(dialogue) + plotter_mark);
+    EXPECT_EQ(r.out, target().console(dialogue) + plotter_mark);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(table(), expected_table(GetParam().read));
 }
@@ -198,8 +199,8 @@ TEST_P(BadInput, IsNamedAndTouchesNoFile)
     const ProcessResult r = run(c.input);
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, target().native(c.reached_second_prompt ? dialogue : banner));
-    EXPECT_EQ(r.err, target().native("\n" + c.message + "\n"));
+    EXPECT_EQ(r.out, target().console(c.reached_second_prompt ? dialogue : banner));
+    EXPECT_EQ(r.err, target().console("\n" + c.message + "\n"));
     EXPECT_EQ(table(), "earlier table");
     EXPECT_EQ(script_file(), "earlier script");
     EXPECT_EQ(entries(), (std::vector<std::string>{"Disol_ideal.dat", "Disol_ideal.gnp"}));
@@ -285,10 +286,13 @@ TEST_F(Tool, StandardOutputThatCannotBeWrittenEndsTheRun)
     }
     write_file(scratch_ / "Disol_ideal.dat", "earlier table");
     ProcessSetup s = setup();
-    s.argv = {"sh", "-c", "exec \"$0\" >/dev/full", target().command.back()};
+    s.argv = {"sh", "-c", "exec \"$@\" >/dev/full", "sh"};
+    s.argv.insert(s.argv.end(), target().command.begin(), target().command.end());
     const ProcessResult r = run(s, standard_input);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "\nNo se pudo escribir en la salida est\xE1ndar: No space left on device\n");
+    EXPECT_EQ(r.err,
+              target().console(
+                  "\nNo se pudo escribir en la salida est\xE1ndar: No space left on device\n"));
     EXPECT_EQ(table(), "earlier table");
     EXPECT_FALSE(plotter_ran());
     EXPECT_EQ(entries(), std::vector<std::string>{"Disol_ideal.dat"});

@@ -44,7 +44,7 @@ TEST_P(Refusal, ChangesNoFileAndStartsNoPlotter)
     const std::string before = folder_state(scratch_.path());
     const ProcessResult r = run(standard_input);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, target().native(dialogue));
+    EXPECT_EQ(r.out, target().console(dialogue));
     expect_not_saved(r.err, c.file, c.linux_reason, c.windows_reason);
     EXPECT_FALSE(plotter_ran());
     EXPECT_EQ(folder_state(scratch_.path()), before)
@@ -286,6 +286,9 @@ TEST_F(Tool, SystemReasonComesInTheUsersLanguage)
     if (target().windows) {
         GTEST_SKIP() << "see WindowsOnly.SystemReasonComesInTheUsersLanguage";
     }
+    if (target().utf8_console) {
+        GTEST_SKIP() << "the page's C library knows the reasons in English only";
+    }
     if (!locale_installed("es_ES.UTF-8")) {
         GTEST_SKIP() << "needs the es_ES.UTF-8 locale";
     }
@@ -423,9 +426,12 @@ TEST_F(Tool, ConcurrentRunsInOneFolderEachWriteAWholeTable)
         for (auto& p : runs) {
             const ProcessResult r = p->wait(120);
             // On Windows a table that another run's plotter is reading cannot
-            // be replaced: that run says so and changes nothing.
+            // be replaced: that run says so and changes nothing. Nor can the
+            // script, when the first runs all find none and write their own.
             if (!target().replaces_open_files && r.status == 1) {
-                expect_not_saved(r.err, "Disol_ideal.dat", "", "Access denied");
+                const bool script = r.err.find("Disol_ideal.gnp") != std::string::npos;
+                expect_not_saved(r.err, script ? "Disol_ideal.gnp" : "Disol_ideal.dat", "",
+                                 "Access denied");
                 continue;
             }
             EXPECT_EQ(r.status, 0) << r.err;

@@ -23,7 +23,7 @@ TEST_F(Tool, PlotterIsHandedCompleteFiles)
     write_file(scratch_ / "Disol_ideal.gnp", script + script + "\n");
     const ProcessResult r = run(standard_input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, target().native(dialogue) + plotter_mark)
+    EXPECT_EQ(r.out, target().console(dialogue) + plotter_mark)
         << "the tool printed after the second prompt";
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(scratch_ / "plotter_args.txt"), "Disol_ideal.gnp\n-\n");
@@ -73,7 +73,7 @@ TEST_P(PlotterEnd, GivesTheExitStatus)
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.status, GetParam().status);
     // The shell may add its own word for a killed plotter; the tool adds none.
-    EXPECT_EQ(r.out, target().native(dialogue) + plotter_mark);
+    EXPECT_EQ(r.out, target().console(dialogue) + plotter_mark);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,16 +88,16 @@ TEST_F(Tool, MissingPlotterLeavesTheInterpreterToSaySo)
 {
     remove_plotter();
     const ProcessResult r = run(standard_input);
-    EXPECT_EQ(r.out, target().native(dialogue));
+    EXPECT_EQ(r.out, target().console(dialogue));
     EXPECT_NE(r.err.find("wgnuplot"), std::string::npos) << r.err;
     if (target().windows) {
         // Found nowhere Windows records gnuplot either (see
         // WindowsPlotterSearch): cmd's words, then what to do.
         EXPECT_NE(r.status, 0);  // cmd's own failure status
         EXPECT_TRUE(ends_with(
-            r.err, target().native("\nPara dibujar hace falta gnuplot: inst\xE1lelo desde su "
-                                   "distribuci\xF3n para Windows (http://www.gnuplot.info); "
-                                   "las opciones de su instalador sirven.\n")))
+            r.err, target().console("\nPara dibujar hace falta gnuplot: inst\xE1lelo desde su "
+                                    "distribuci\xF3n para Windows (http://www.gnuplot.info); "
+                                    "las opciones de su instalador sirven.\n")))
             << r.err;
     } else {
         EXPECT_EQ(r.status, 127);

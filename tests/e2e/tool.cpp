@@ -16,6 +16,9 @@
 #define DISOL_WINEPREFIX ""
 #define DISOL_WINE ""
 #endif
+#ifndef DISOL_NODE_PROGRAM
+#define DISOL_NODE_PROGRAM ""
+#endif
 
 namespace {
 
@@ -45,11 +48,29 @@ Target make_windows_target()
     return t;
 }
 
+// The page's build under node, with the real files and the Linux
+// plotter's stand-in: its console speaks UTF-8, as the page does.
+Target make_node_target()
+{
+    Target t;
+    t.command = {"node", DISOL_NODE_PROGRAM};
+    t.plotter = DISOL_FAKE_PLOTTER;
+    t.signals = true;
+    t.replaces_open_files = true;
+    t.utf8_console = true;
+    return t;
+}
+
 }  // namespace
 
 std::string Target::native(const std::string& text) const
 {
     return crlf ? with_crlf(text) : text;
+}
+
+std::string Target::console(const std::string& text) const
+{
+    return native(utf8_console ? as_utf8(text) : text);
 }
 
 ProcessSetup Target::setup(const std::string& folder) const
@@ -77,10 +98,19 @@ const Target& windows_target()
     return t;
 }
 
+const Target& node_target()
+{
+    static const Target t = make_node_target();
+    return t;
+}
+
 const Target& target()
 {
     const char* name = std::getenv("DISOL_TARGET");
-    return name != nullptr && std::string(name) == "windows" ? windows_target() : linux_target();
+    const std::string chosen = name != nullptr ? name : "";
+    return chosen == "windows" ? windows_target()
+           : chosen == "node"  ? node_target()
+                               : linux_target();
 }
 
 std::string with_crlf(const std::string& text)
@@ -219,9 +249,9 @@ void Tool::expect_not_saved(const std::string& err, const std::string& file,
 {
     const std::string start = "\nNo se pudo guardar el archivo " + file + ": ";
     if (target().windows && !windows_reason.empty()) {
-        EXPECT_EQ(err, target().native(start + windows_reason + "\n"));
+        EXPECT_EQ(err, target().console(start + windows_reason + "\n"));
     } else if (target().windows) {
-        const std::string native_start = target().native(start);
+        const std::string native_start = target().console(start);
         EXPECT_EQ(err.rfind(native_start, 0), 0u) << err;
         EXPECT_TRUE(ends_with(err, "\r\n")) << err;
         EXPECT_GT(err.size(), native_start.size() + 2) << "no reason given";

@@ -2,8 +2,9 @@
 
 // The built program, run in a scratch folder with piped input and checked
 // byte for byte: the native build, or with DISOL_TARGET=windows the Windows
-// build under Wine. What differs between the two is decided once, in
-// `Target`; the tests ask it, not the platform.
+// build under Wine, or with DISOL_TARGET=node the page's build under node.
+// What differs between them is decided once, in `Target`; the tests ask it,
+// not the platform.
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,20 @@ struct Target {
     bool fault_injection = false;      // strace can make its system calls fail
     bool replaces_open_files = false;  // a file another process has open can be replaced
     bool terminal = false;             // its dialogue can be driven in a pseudo-terminal
+    bool utf8_console = false;         // its console texts are UTF-8 whatever the locale
 
-    // `text` as this program writes it.
+    // `text`, of a file, as this program writes it: its line ends.
     std::string native(const std::string& text) const;
+    // `text`, of the console, in Windows-1252, as this program writes it to
+    // a pipe in the "C" locale: its encoding and its line ends.
+    std::string console(const std::string& text) const;
     // How to run it in `folder`, with only the settings the tests choose.
     ProcessSetup setup(const std::string& folder) const;
 };
 
 const Target& linux_target();
 const Target& windows_target();
+const Target& node_target();
 // The one that DISOL_TARGET names.
 const Target& target();
 
