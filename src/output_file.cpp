@@ -28,10 +28,15 @@ std::string temp_name_for(const std::string& name)
     return name + "." + std::to_string(process_number()) + "-" + random + std::string(temp_suffix);
 }
 
-bool is_alphanumeric(char c)
+// True when `text` is not empty and holds only characters of `allowed`.
+bool made_of(std::string_view text, std::string_view allowed)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
+
+constexpr std::string_view digits = "0123456789";
+constexpr std::string_view letters_and_digits =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // True when `file` is a temporary name for `name`: "<name>.<number>.tmp",
 // "<name>.<number>-<letters or digits>.tmp", as every version wrote them.
@@ -45,19 +50,8 @@ bool is_temp_name(std::string_view file, std::string_view name)
     const std::string_view middle =
         file.substr(name.size() + 1, file.size() - name.size() - 1 - temp_suffix.size());
     const std::size_t dash = middle.find('-');
-    const std::string_view number = middle.substr(0, dash);
-    const std::string_view rest =
-        dash == std::string_view::npos ? std::string_view() : middle.substr(dash + 1);
-    const auto all = [](std::string_view text, bool (*is)(char)) {
-        for (const char c : text) {
-            if (!is(c)) {
-                return false;
-            }
-        }
-        return !text.empty();
-    };
-    return all(number, [](char c) { return c >= '0' && c <= '9'; }) &&
-           (dash == std::string_view::npos || all(rest, is_alphanumeric));
+    return made_of(middle.substr(0, dash), digits) &&
+           (dash == std::string_view::npos || made_of(middle.substr(dash + 1), letters_and_digits));
 }
 
 }  // namespace

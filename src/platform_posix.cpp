@@ -70,6 +70,7 @@ void report_file_size_limit_as_error()
     // Ignored, the signal leaves write() to fail with EFBIG.
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
 namespace {
 
 // Where this program's private helpers lie, from where the program itself

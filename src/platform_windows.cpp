@@ -247,13 +247,19 @@ std::vector<std::wstring> split(const std::wstring& list)
     return parts;
 }
 
+// True when a file, not a folder, lies at `path`.
+bool is_file(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 // True when `folder` holds the program `name` under one of `extensions`.
 bool holds_program(const std::wstring& folder, const std::wstring& name,
                    const std::vector<std::wstring>& extensions)
 {
     for (const std::wstring& extension : extensions) {
-        const DWORD attributes = ::GetFileAttributesW((folder + L"\\" + name + extension).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (is_file(folder + L"\\" + name + extension)) {
             return true;
         }
     }
@@ -346,8 +352,7 @@ bool prepare_plotter_environment(const char* name)
     // script, from the folder GNUPLOT names: the one beside this program
     // names the diagram. Without it, the user's own stays in charge.
     const std::wstring folder = program_folder();
-    const DWORD settings = ::GetFileAttributesW((folder + L"\\gnuplot.ini").c_str());
-    if (settings != INVALID_FILE_ATTRIBUTES && (settings & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (is_file(folder + L"\\gnuplot.ini")) {
         ::SetEnvironmentVariableW(L"GNUPLOT", folder.c_str());
     }
     return add_plotter_to_path(wide(name));
@@ -357,8 +362,8 @@ int run_command(const char* command, int& wait_status)
 {
     wait_status = std::system(command);
     if (wait_status == -1) {
-        // The C runtime keeps Windows' own code beside its errno.
-        return _doserrno != 0 ? static_cast<int>(_doserrno) : ERROR_FILE_NOT_FOUND;
+        const int error = last_io_error();
+        return error != 0 ? error : ERROR_FILE_NOT_FOUND;
     }
     return 0;
 }

@@ -279,10 +279,7 @@ TEST_F(RealPlotter, DrawsTheNamedDiagramOnce)
     // How to save and how to end, once, after the diagram: gnuplot's prompt
     // comes next.
     EXPECT_EQ(occurrences(drawing, how_to_save + how_to_end), 1u) << drawing;
-    EXPECT_TRUE(
-        drawing.size() >= how_to_end.size() &&
-        drawing.compare(drawing.size() - how_to_end.size(), how_to_end.size(), how_to_end) == 0)
-        << drawing;
+    EXPECT_TRUE(ends_with(drawing, how_to_end)) << drawing;
 }
 
 struct KeyCase : named::Case {
