@@ -1,6 +1,8 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -67,17 +69,39 @@ Fields fields_of(std::string_view line)
 }
 
 // The value of a field as the table writes a finite number ("-0.000777"),
-// else NaN ("nan", "-inf", anything else).
+// else NaN ("nan", "-inf", anything else). A number of at most 15 digits is
+// an integer over a power of ten, both exact doubles, so that one division
+// rounds it correctly, as every correct strtod does first: the table's
+// figures are read without the C library's, slow in the page.
 double number_of(std::string_view text)
 {
-    bool digits = false;
-    for (const char c : text) {
-        if (!(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '+') {
+    constexpr double powers_of_ten[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view unsigned_text =
+        text.substr(!text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0);
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (const char c : unsigned_text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9') {
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            decimals += decimals >= 0;
+        } else {
             return not_a_number;
         }
-        digits = digits || (c >= '0' && c <= '9');
     }
-    return digits ? parse_double(text) : not_a_number;
+    if (digits == 0) {
+        return not_a_number;
+    }
+    if (digits > 15) {
+        return parse_double(text);
+    }
+    const double magnitude = static_cast<double>(whole) / powers_of_ten[std::max(decimals, 0)];
+    return negative ? -magnitude : magnitude;
 }
 
 // "3500.000000" as "3500", "3695.500000" as "3695.5".

@@ -26,9 +26,9 @@ constexpr const char* command = "wgnuplot Disol_ideal.gnp -";
 // written, but nothing could draw them.
 constexpr int not_started = 126;
 
-// The table just written, its line breaks as '\n' (a text file read as
-// text); what can be read of it.
-std::string table_text()
+}  // namespace
+
+std::string written_table()
 {
     std::string text;
     if (std::FILE* in = std::fopen(data_file_name, "r")) {
@@ -40,6 +40,8 @@ std::string table_text()
     }
     return text;
 }
+
+namespace {
 
 // What gnuplot reads beside the script, in a folder of this run's own,
 // removed once gnuplot has ended. Where it cannot be written, gnuplot draws
@@ -90,7 +92,7 @@ private:
             return failed;
         }
         folder_ = run.folder;
-        for (const GnuplotFile& file : gnuplot_files(picture_of_table(table_text()), run)) {
+        for (const GnuplotFile& file : gnuplot_files(picture_of_table(written_table()), run)) {
             const std::string path = folder_ + "/" + file.name;
             NativeFile out = no_file;
             int failed = create_new_file(path.c_str(), "", out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "failure.h"
 #include "output_file.h"
 
@@ -10,6 +12,10 @@ constexpr const char* script_file_name = "Disol_ideal.gnp";
 // place is already exactly this one, which stays: `archivo2` is then left
 // unopened.
 Failure write_plot_script(OutputFile& archivo2);
+
+// The table the run has written (Disol_ideal.dat), read as text, its line
+// breaks '\n'; what can be read of it.
+std::string written_table();
 
 // Runs "wgnuplot Disol_ideal.gnp -" through the system's command
 // interpreter and waits until the user ends the plotter; `status` is then

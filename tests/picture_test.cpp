@@ -118,9 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{{"BothKinds"},
                   header("350.00", "3500.000000", "380.00", "4000.000000") +
                       "\n350.00 1.000000 1.000000\n351.00 nan nan\n352.00 2.000000 "
-                      "2.000000\n380.00 0.000000 0.000000",
+                      "2.000000\n353.00 -10794931260286641897472.000000 0.500000\n380.00 "
+                      "0.000000 0.000000",
                   {"Filas sin dibujar: 1 (a 351.00 K); sus xl y xg no son finitos.",
-                   "Filas fuera de 0 a 1 (xl o xg): 1."},
+                   "Filas fuera de 0 a 1 (xl o xg): 2."},
                   350,
                   380}),
     named::ByName());

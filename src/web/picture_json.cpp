@@ -1,5 +1,8 @@
 // What the page draws, asked of the program: the picture of a table
 // (picture.h) as JSON, so that the page says exactly what gnuplot says.
+// The rows it draws the page reads from the table itself, as gnuplot does:
+// a thousand rows written out again here would cost the page more time than
+// all the rest of its drawing.
 
 #include <emscripten.h>
 
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "picture.h"
+#include "plot.h"
 
 namespace {
 
@@ -51,26 +55,20 @@ std::string axis(const Axis& a)
 
 }  // namespace
 
-// The picture of `table`, the text of Disol_ideal.dat, as JSON: valid until
-// the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* picture_json(const char* table)
+// The picture of the table the run has written, as JSON: valid until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* picture_json()
 {
     static std::string json;
-    const Picture p = picture_of_table(table);
+    const Picture p = picture_of_table(written_table());
     std::string notes;
     for (const std::string& note : p.notes) {
         notes += (notes.empty() ? "" : ",") + text(note);
-    }
-    std::string rows;
-    for (const DiagramRow& r : p.rows) {
-        rows += (rows.empty() ? "[" : ",[") + number(r.T) + "," + number(r.xl) + "," +
-                number(r.xg) + "]";
     }
     json = "{\"title\":" + text(p.title) + ",\"figures\":" + text(p.figures) +
            ",\"composition\":" + axis(p.composition) + ",\"temperature\":" + axis(p.temperature) +
            ",\"liquid\":" + text(p.liquid) + ",\"vapour\":" + text(p.vapour) +
            ",\"liquidColour\":" + text(p.liquid_colour) +
-           ",\"vapourColour\":" + text(p.vapour_colour) + ",\"notes\":[" + notes +
-           "],\"rows\":[" + rows + "]}";
+           ",\"vapourColour\":" + text(p.vapour_colour) + ",\"notes\":[" + notes + "]}";
     return json.c_str();
 }

@@ -4,7 +4,7 @@
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { compositionsAt, drawingHeight, layout, leverRule } from "../../src/web/page/geometry.mjs";
+import { compositionsAt, drawingHeight, layout, leverRule, rowsOfTable } from "../../src/web/page/geometry.mjs";
 
 const close = (actual, expected) => assert.ok(Math.abs(actual - expected) < 1e-12, `${actual} is not ${expected}`);
 
@@ -34,6 +34,16 @@ test("the compositions at a temperature lie between the rows around it", () => {
   assert.equal(compositionsAt(rows, 349.99), null);
   assert.equal(compositionsAt(rows, 352.01), null);
   assert.deepEqual(compositionsAt([...rows].reverse(), 352), [0.8, 0.9]);
+});
+
+test("the rows of a table: comments skipped, a field that is no finite number read as none", () => {
+  const table = "# T1 = 350.00\n#  T   xl   xg\n   350.000000      1.000000      1.000000\n" +
+    "   351.500000      0.912345     -0.000777\n   352.000000          -nan           inf\n" +
+    "   353.000000      0.500000\n";
+  assert.deepEqual(rowsOfTable(table), [
+    [350, 1, 1], [351.5, 0.912345, -0.000777], [352, null, null], [353, 0.5, null],
+  ]);
+  assert.deepEqual(rowsOfTable(""), []);
 });
 
 const picture = {

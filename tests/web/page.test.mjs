@@ -104,7 +104,7 @@ async function downloaded(page, name) {
   let link;
   try {
     link = await page.waitForFunction(
-      (text) => Array.from(document.querySelectorAll("#downloads a"))
+      (text) => Array.from(document.querySelectorAll("#downloads a[href]"))
         .find((a) => a.textContent.includes(text)),
       { timeout: 5000 }, name);
   } catch {

@@ -153,7 +153,9 @@ for (const [name, width, height] of [["upright", 360, 740], ["on its side", 740,
     try {
       await open_page();
       await type_into("#answer", "353.2 383.8" + keys.enter + "3695 3991" + keys.enter);
-      await until("return !document.getElementById('again').hidden");
+      // Measured once the pictures are offered too: their links come later,
+      // and must not push the drawing out of the window.
+      await until("return document.querySelectorAll('#downloads a[href]').length === 4");
       const [scroll, inner, top, bottom, screen] = await run(`const box = document.getElementById('drawing').getBoundingClientRect();
         return [document.documentElement.scrollWidth, innerWidth, box.top, box.bottom, innerHeight]`);
       assert.ok(scroll <= inner, `${scroll} wide in ${inner}`);

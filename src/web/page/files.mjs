@@ -5,11 +5,14 @@ import { savedPicture } from "./svg.mjs";
 
 const byId = (id) => document.getElementById(id);
 
+// A link that downloads `name`, its contents `blob` (or given later, by
+// setting its href).
 function offer(name, blob) {
-  const link = Object.assign(document.createElement("a"), {
-    className: "file", href: URL.createObjectURL(blob), download: name, textContent: name });
+  const link = Object.assign(document.createElement("a"), { className: "file", download: name, textContent: name });
+  if (blob) link.href = URL.createObjectURL(blob);
   byId("downloads").appendChild(link);
   byId("files").hidden = false;
+  return link;
 }
 
 export function clearFiles() {
@@ -18,26 +21,34 @@ export function clearFiles() {
   byId("files").hidden = true;
 }
 
-// Offers those of the program's files that it wrote, read from `fs`, its
-// file system.
-export function offerFiles(fs) {
+// The program's files that it wrote, read from `fs`, its file system: [name,
+// bytes] pairs, none where the run was refused.
+export function writtenFiles(fs) {
+  const files = [];
   for (const name of ["Disol_ideal.dat", "Disol_ideal.gnp"]) {
-    let bytes;
     try {
-      bytes = fs.readFile(name);
+      files.push([name, fs.readFile(name)]);
     } catch (missing) {
-      continue;  // not written: the run was refused
+      // not written
     }
-    offer(name, new Blob([bytes], { type: "text/plain" }));
   }
+  return files;
 }
 
-// Offers the picture of `picture`, described by `description`, once the
-// drawing is on screen: making the PNG takes a moment, and its link comes
-// when it is ready, unless `current()` says a new calculation began.
-export function offerPictures(picture, description, current) {
+// Offers `files` (writtenFiles), and the picture of `picture`, described by
+// `description`, where there is one. The links stand at once, so that
+// nothing moves once the result is scrolled into view; what they download is
+// made once the drawing is on screen, for the drawing not to wait for it (a
+// copy of each file, and above all the PNG), unless `current()` says a new
+// calculation began.
+export function offerFiles(files, picture, description, current) {
+  const links = files.map(([name]) => offer(name));
   requestAnimationFrame(() => setTimeout(() => {
     if (!current()) return;
+    files.forEach(([, bytes], i) => {
+      links[i].href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    });
+    if (!picture) return;
     const svg = savedPicture(picture, description);
     offer("Disol_ideal.svg", new Blob([svg], { type: "image/svg+xml" }));
     const image = new Image();

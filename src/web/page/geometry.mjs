@@ -26,6 +26,22 @@ export function drawingHeight(width, notes, room) {
   return Math.round(Math.max(least, Math.min(wanted, room)));
 }
 
+// The rows of the table's text, as a plotter reads them: each line that is
+// no comment, its first three fields, null where a field is no finite
+// number ("-nan", "inf").
+export function rowsOfTable(table) {
+  const rows = [];
+  for (const line of table.split("\n")) {
+    if (line === "" || line[0] === "#") continue;
+    const fields = line.trim().split(/\s+/);
+    rows.push([0, 1, 2].map((i) => {
+      const v = Number(fields[i]);
+      return fields[i] !== undefined && Number.isFinite(v) ? v : null;
+    }));
+  }
+  return rows;
+}
+
 // The rows that draw: those whose three values are finite numbers.
 export function drawableRows(picture) {
   return picture.rows.filter((row) => row.every((v) => v !== null && Number.isFinite(v)));

@@ -7,10 +7,10 @@
 
 import { makeConsole } from "./console.mjs";
 import { makeTyping } from "./typing.mjs";
-import { drawableRows, drawingHeight, layout } from "./geometry.mjs";
+import { drawableRows, drawingHeight, layout, rowsOfTable } from "./geometry.mjs";
 import { addReading, drawInto } from "./svg.mjs";
 import { makeReading } from "./reading.mjs";
-import { clearFiles, offerFiles, offerPictures } from "./files.mjs";
+import { clearFiles, offerFiles, writtenFiles } from "./files.mjs";
 
 const byId = (id) => document.getElementById(id);
 const app = { run: null };
@@ -54,7 +54,8 @@ function draw(run, command) {
   terminal.flush();
   try {
     const table = new TextDecoder().decode(run.program.FS.readFile("Disol_ideal.dat"));
-    const picture = JSON.parse(run.program.ccall("picture_json", "string", ["string"], [table]));
+    const picture = JSON.parse(run.program.ccall("picture_json", "string", [], []));
+    picture.rows = rowsOfTable(table);
     for (const note of picture.notes) terminal.note("\n" + note);
     run.picture = picture;
     run.rows = drawableRows(picture);
@@ -77,10 +78,11 @@ function finish(run, status) {
   byId("end-input").hidden = true;
   byId("again").hidden = false;
   run.status = status;
-  offerFiles(run.program.FS);
+  const files = writtenFiles(run.program.FS);
+  offerFiles(files, run.picture, run.picture && description(run.picture), () => app.run === run);
   const status_line = byId("status");
   status_line.textContent = status === 0 ? "El programa terminó bien (estado 0)."
-    : "El programa terminó con el estado " + status + (byId("files").hidden ? ", sin calcular" : "") +
+    : "El programa terminó con el estado " + status + (files.length ? "" : ", sin calcular") +
       ": la consola dice por qué.";
   // The result stays until the student asks for a new one: the keyboard
   // goes where Enter does nothing, to what there is to read now.
@@ -90,7 +92,6 @@ function finish(run, status) {
   const section = next.closest("section");
   const shown = section.offsetHeight <= window.innerHeight ? section : byId("drawing");
   (run.picture ? shown : status_line).scrollIntoView({ block: run.picture ? "start" : "nearest" });
-  if (run.picture) offerPictures(run.picture, description(run.picture), () => app.run === run);
 }
 
 function start() {
@@ -130,6 +131,9 @@ function start() {
     },
   }).then((program) => {
     run.program = program;
+    // The picture of no table yet, asked for once so that the browser
+    // compiles its code now rather than when the drawing waits for it.
+    program.ccall("picture_json", "string", [], []);
     return program.ccall("main", "number", [], [], { async: true });
   }).then((status) => {
     run.program._fflush(0);
