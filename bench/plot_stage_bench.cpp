@@ -5,7 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "gnuplot_files.h"
@@ -35,15 +36,8 @@ BENCHMARK(WhereToDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 std::string standard_table()
 {
-    std::string text;
-    if (std::FILE* in = std::fopen(DISOL_STANDARD_TABLE, "r")) {
-        char block[1 << 14];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) {
-            text.append(block, n);
-        }
-        std::fclose(in);
-    }
-    return text;
+    std::ifstream in(DISOL_STANDARD_TABLE);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void PictureOfTheTable(benchmark::State& state)

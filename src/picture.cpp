@@ -89,7 +89,9 @@ double number_of(std::string_view text)
         } else if (c >= '0' && c <= '9') {
             whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
             ++digits;
-            decimals += decimals >= 0;
+            if (decimals >= 0) {
+                ++decimals;
+            }
         } else {
             return not_a_number;
         }
@@ -228,8 +230,11 @@ Picture picture_of_table(std::string_view table)
         const std::size_t end = std::min(table.find('\n', at), table.size());
         const std::string_view line = table.substr(at, end - at);
         at = end + 1;
-        first = number == 1 ? fields_of(line) : first;
-        second = number == 2 ? fields_of(line) : second;
+        if (number == 1) {
+            first = fields_of(line);
+        } else if (number == 2) {
+            second = fields_of(line);
+        }
         if (line.empty() || line[0] == '#') {
             continue;
         }

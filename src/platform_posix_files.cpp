@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 int last_io_error()
 {
@@ -235,15 +237,19 @@ int own_file_modified(const char* path, std::int64_t& seconds)
 int make_private_folder(std::string& path)
 {
     // Where TMPDIR names a folder that is gone, /tmp still serves.
-    const char* temporary = std::getenv("TMPDIR");
+    std::vector<std::string> folders;
+    if (const char* temporary = std::getenv("TMPDIR"); temporary != nullptr && *temporary == '/') {
+        folders.emplace_back(temporary);
+    }
+    folders.emplace_back("/tmp");
     int error = 0;
-    for (const char* folder : {temporary != nullptr && *temporary == '/' ? temporary : "", "/tmp"}) {
-        std::string name = std::string(folder) + "/disol_ideal-XXXXXX";
-        if (*folder != '\0' && ::mkdtemp(name.data()) != nullptr) {
+    for (const std::string& folder : folders) {
+        std::string name = folder + "/disol_ideal-XXXXXX";
+        if (::mkdtemp(name.data()) != nullptr) {
             path = name;
             return 0;
         }
-        error = *folder != '\0' ? errno : error;
+        error = errno;
     }
     return error;
 }
